@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,5 +34,10 @@ struct Builtin {
   std::string_view practical;  // curated list of practical applications
   std::string_view projects;   // the project index: repository to category tags
 };
+
+// The catalog the library opens with: the built-in main catalog parsed for macOS, or the
+// stored catalog text when it parses and is not older, then built into the working catalog.
+// `stored` is the stored catalog text, or nothing when none could be read.
+Result<Catalog> load(const Builtin& builtin, std::optional<std::string_view> stored);
 
 }  // namespace catalog

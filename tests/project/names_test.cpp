@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "project/digest.h"
+#include "project/repository_name.h"
+
+namespace {
+
+TEST(RepositoryValidate, AnswersTheRightSentence) {
+  const std::string missing = "请输入 GitHub 仓库地址或 作者/仓库名";
+  const std::string invalid = "GitHub 仓库地址无效";
+  struct Case {
+    std::string name;
+    std::string error;  // empty when accepted
+  };
+  const Case cases[] = {
+      {"owner/name", ""},
+      {"Owner-1_x/na.me", ""},
+      {"owner/.name", ""},
+      {"owner", missing},
+      {"", missing},
+      {"own.er/name", invalid},
+      {"owner/.", invalid},
+      {"owner/..", invalid},
+      {"owner/a/b", invalid},
+      {"https://github.com/a/b", invalid},
+      {" owner/name", invalid},
+      {std::string(121, 'a') + "/x", invalid},
+      {"x/" + std::string(121, 'a'), invalid},
+  };
+  for (const auto& c : cases) {
+    auto result = repository::validate(c.name);
+    EXPECT_EQ(result.ok() ? std::string() : result.error(), c.error) << c.name;
+  }
+}
+
+TEST(ValidDigest, AcceptsOnlyTheTwoForms) {
+  const std::string hex64 = "0123456789abcdefABCDEF0123456789abcdefABCDEF0123456789abcdef0123";
+  struct Case {
+    std::string text;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"sha256:" + hex64, true},
+      {"sha512:" + hex64 + hex64, true},
+      {"sha256:" + hex64.substr(1), false},
+      {"sha256:" + hex64 + "0", false},
+      {"sha512:" + hex64, false},
+      {"SHA256:" + hex64, false},
+      {"sha1:" + hex64, false},
+      {"sha256:" + hex64.substr(1) + "g", false},
+      {"sha256:" + hex64 + "\n", false},
+      {"sha256 :" + hex64, false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(release::valid_digest(c.text), c.valid) << c.text;
+}
+
+}  // namespace
