@@ -1,5 +1,7 @@
 #include "project/repository_name.h"
 
+#include <utility>
+
 namespace repository {
 namespace {
 
@@ -33,6 +35,16 @@ Status validate(std::string_view name) {
     return fail("GitHub 仓库地址无效");
   }
   return {};
+}
+
+Result<std::string> github_url(std::string_view web, std::string_view name, bool releases) {
+  auto valid = validate(name);
+  if (!valid) return std::move(valid).take_error();
+  std::string address(web);
+  address += '/';
+  address += name;
+  if (releases) address += "/releases";
+  return address;
 }
 
 }  // namespace repository
