@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,7 +33,8 @@ bool all_texts(const json::Value& array) {
 // A JSON integer token from 0 to 2^64-1; fractions, exponents and negatives are refused.
 bool is_count(const json::Value& app, const char* key) {
   const auto found = app.find(key);
-  return found != app.end() && found->is_number_unsigned();
+  if (found == app.end() || !found->is_number_integer()) return false;
+  return found->is_number_unsigned() || found->get<std::int64_t>() >= 0;
 }
 
 // The member `key` of `value` when `value` is an object holding it.
