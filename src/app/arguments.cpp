@@ -116,14 +116,12 @@ Result<Source> read_source(const json::Value& value) {
   return fail("unknown variant, expected " + std::string(expected));
 }
 
-Result<Operation> read_operation(const json::Value& value) {
+Result<::Operation> read_operation(const json::Value& value) {
   constexpr std::string_view expected = "one of `install`, `upgrade`, `uninstall`";
   if (!value.is_string()) return fail(invalid_type(value, expected));
-  const auto& word = value.get_ref<const std::string&>();
-  if (word == "install") return Operation::Install;
-  if (word == "upgrade") return Operation::Upgrade;
-  if (word == "uninstall") return Operation::Uninstall;
-  return fail("unknown variant, expected " + std::string(expected));
+  const auto operation = store::parse_operation(value.get_ref<const std::string&>());
+  if (!operation) return fail("unknown variant, expected " + std::string(expected));
+  return *operation;
 }
 
 Result<ai::Request> read_request(const json::Value& value) {
@@ -236,7 +234,9 @@ const std::vector<Range>& Arguments::ranges(std::string_view key) const {
 std::optional<Source> Arguments::source(std::string_view key) const {
   return as_optional<Source>(find(key), key);
 }
-Operation Arguments::operation(std::string_view key) const { return as<Operation>(find(key), key); }
+::Operation Arguments::operation(std::string_view key) const {
+  return as<::Operation>(find(key), key);
+}
 const ai::Request& Arguments::request(std::string_view key) const {
   return as<ai::Request>(find(key), key);
 }

@@ -12,6 +12,7 @@
 #include "ai/request.h"
 #include "json/strict.h"
 #include "runtime/result.h"
+#include "store/software_history.h"
 
 namespace app {
 
@@ -38,9 +39,6 @@ struct Param {
 // Where a download comes from: the code host's own address or the mirror.
 enum class Source { Github, Mirror };
 
-// A software action of the manage command.
-enum class Operation { Install, Upgrade, Uninstall };
-
 // One excerpt of a source text, as UTF-16 offsets.
 struct Range {
   std::uint64_t start = 0;
@@ -53,7 +51,7 @@ struct Range {
 class Arguments {
  public:
   using Value = std::variant<std::monostate, std::string, bool, std::uint32_t, std::int64_t,
-                             std::vector<std::string>, std::vector<Range>, Source, Operation,
+                             std::vector<std::string>, std::vector<Range>, Source, ::Operation,
                              ai::Request>;
 
   void add(std::string_view key, Value value) { values_.emplace_back(key, std::move(value)); }
@@ -67,7 +65,7 @@ class Arguments {
   const std::vector<std::string>& texts(std::string_view key) const;
   const std::vector<Range>& ranges(std::string_view key) const;
   std::optional<Source> source(std::string_view key) const;
-  Operation operation(std::string_view key) const;
+  ::Operation operation(std::string_view key) const;
   const ai::Request& request(std::string_view key) const;
 
  private:

@@ -34,7 +34,7 @@ constexpr auto S = Mode::Sync;
 constexpr auto A = Mode::Async;
 
 const std::array<Command, 37> table = {{
-    {"startup", S, true, {}, nullptr},
+    {"startup", S, true, {}, bodies::startup},
     {"check_update", A, true, {}, nullptr},
     {"download_update", A, true, sha256, nullptr},
     {"install_update", A, true, id, nullptr},
@@ -46,11 +46,11 @@ const std::array<Command, 37> table = {{
     {"open_monthly", S, true, number_optional_repo, nullptr},
     {"refresh_charts", A, true, manual, nullptr},
     {"ask_ai", A, false, request, nullptr},
-    {"favorite", S, true, favorite, nullptr},
-    {"get_setup_lists", S, true, {}, nullptr},
-    {"save_setup_list", S, true, save_list, nullptr},
-    {"delete_setup_list", S, true, id, nullptr},
-    {"export_setup_list", S, true, id, nullptr},
+    {"favorite", S, true, favorite, bodies::favorite},
+    {"get_setup_lists", S, true, {}, bodies::get_setup_lists},
+    {"save_setup_list", S, true, save_list, bodies::save_setup_list},
+    {"delete_setup_list", S, true, id, bodies::delete_setup_list},
+    {"export_setup_list", S, true, id, bodies::export_setup_list},
     {"installed", A, true, {}, nullptr},
     {"manage", A, true, manage, nullptr},
     {"github", S, false, github, bodies::github},

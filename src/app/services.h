@@ -2,11 +2,15 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "app/notify.h"
 #include "net/endpoints.h"
+#include "runtime/permit.h"
 #include "runtime/poisonable.h"
 #include "runtime/result.h"
+#include "store/catalog.h"
 #include "store/storage.h"
 
 namespace app {
@@ -15,21 +19,38 @@ namespace app {
 // over; answers the opener's refusal or failure sentence.
 using Opener = std::function<Status(const std::string& address)>;
 
-// What the program around the core supplies: the real addresses of the outside hosts and
-// the browser opener of this machine. Tests pass their own.
+// What the program around the core supplies: the real addresses of the outside hosts, the
+// window host's event delivery and the browser opener of this machine. Tests pass their own.
 struct Host {
   Endpoints endpoints;
+  Emitter emit;
   Opener open_github;
 };
 
 // The one shared state of the running program, shared by reference count with every command
-// and background task and kept until the process ends.
+// and background task and kept until the process ends. Fields are released in declaration
+// order.
 struct Services {
+  // Opens the library at `database` (created when missing) with the built-in data and builds
+  // the shared state; answers the first failure's text.
+  static Result<std::shared_ptr<Services>> open(const std::filesystem::path& database,
+                                                std::filesystem::path default_directory,
+                                                const catalog::Builtin& builtin, Host host);
+
   Services(Storage opened, std::filesystem::path default_download_directory, Host host);
 
+  // The current download folder: the stored setting, else the default folder. It is neither
+  // tested nor created here.
+  Result<std::filesystem::path> download_directory();
+
   runtime::Poisonable<Storage> storage;
-  // Until the download queue exists, the default download folder is kept here.
+  // The default download folder: the user's Downloads folder joined with "Tavelo".
   std::filesystem::path default_directory;
+  runtime::OnePermit operation;     // tried, never waited for
+  runtime::OnePermit charts_lock;   // a second chart refresh waits its turn
+  runtime::OnePermit monthly_lock;  // a second monthly refresh waits its turn
+  Notifier notify;
+
   Endpoints endpoints;
   Opener open_github;
 };

@@ -190,7 +190,7 @@ TEST(ArgumentDecoding, HandsTheDecodedValuesToTheBody) {
   auto manage = decode("manage", R"({"repo":"a/b","operation":"upgrade","version":"1.2"})");
   ASSERT_TRUE(manage.ok());
   EXPECT_EQ(manage->text("repo"), "a/b");
-  EXPECT_EQ(manage->operation("operation"), app::Operation::Upgrade);
+  EXPECT_EQ(manage->operation("operation"), Operation::Upgrade);
   EXPECT_EQ(manage->optional_text("version"), "1.2");
 
   auto reveal = decode("reveal", R"({"id":null})");

@@ -1,21 +1,20 @@
 #include "fixture.h"
 
-#include <gtest/gtest.h>
-
 #include <stdexcept>
 
 namespace apptest {
 
 Core::Core() {
-  auto connection = db::Connection::open((folder / "library.db").string());
-  if (!connection) throw std::runtime_error(connection.error());
   app::Host host;
   host.open_github = [browser = browser](const std::string& address) {
     return browser->open(address);
   };
-  services = std::make_shared<app::Services>(
-      Storage{std::move(*connection), Catalog{}, update::Installer{}},
-      folder / "Downloads" / "Tavelo", std::move(host));
+  host.emit = [events = events](std::string_view name, const std::string& payload) {
+    events->record(name, payload);
+  };
+  auto opened = app::Services::open(database, downloads, data.builtin(), std::move(host));
+  if (!opened) throw std::runtime_error("the core did not start: " + opened.error());
+  services = std::move(*opened);
 }
 
 }  // namespace apptest

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/services.h"
+#include "store/fixtures/library.h"
 #include "support/temp_dir.h"
 
 namespace apptest {
@@ -28,12 +29,34 @@ class Browser {
   std::vector<std::string> opened_;
 };
 
-// A running core on a library in a fresh temporary folder, with a browser that records.
+// Events sent through the notifier, in order. Safe from any thread.
+class Events {
+ public:
+  void record(std::string_view name, const std::string& payload) {
+    std::lock_guard hold(mutex_);
+    events_.emplace_back(std::string(name), payload);
+  }
+  std::vector<std::pair<std::string, std::string>> sent() const {
+    std::lock_guard hold(mutex_);
+    return events_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::pair<std::string, std::string>> events_;
+};
+
+// A running core on a library in a fresh temporary folder, with the store's small built-in
+// data set, a browser that records what it opens and a window host that records events.
 struct Core {
   Core();
 
   testkit::TempDir folder;
+  std::filesystem::path database = folder / "library.db";
+  std::filesystem::path downloads = folder / "Downloads" / "Tavelo";
+  fixtures::LibraryData data;
   std::shared_ptr<Browser> browser = std::make_shared<Browser>();
+  std::shared_ptr<Events> events = std::make_shared<Events>();
   std::shared_ptr<app::Services> services;
 };
 

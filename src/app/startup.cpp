@@ -1,0 +1,89 @@
+#include "app/startup.h"
+
+#include <utility>
+
+#include "app/path_text.h"
+#include "app/services.h"
+#include "store/lock.h"
+
+namespace app {
+namespace {
+
+// The star chart before any is stored: no entries, never checked, no hold-off, no warning.
+json::Ordered empty_charts() {
+  json::Ordered charts = json::Ordered::object();
+  charts["entries"] = json::Ordered::object();
+  charts["checked"] = 0;
+  charts["next"] = 0;
+  charts["warning"] = "";
+  return charts;
+}
+
+// The monthly issue list before any is stored or built in: never checked, no issues.
+json::Ordered empty_monthly() {
+  json::Ordered monthly = json::Ordered::object();
+  monthly["checked"] = 0;
+  monthly["issues"] = json::Ordered::array();
+  return monthly;
+}
+
+}  // namespace
+
+json::Ordered Machine::to_json() const {
+  json::Ordered out = json::Ordered::object();
+  out["platform"] = platform;
+  out["arch"] = arch;
+  out["packages"] = packages;
+  out["directory"] = directory;
+  out["defaultDirectory"] = default_directory;
+  return out;
+}
+
+Result<json::Ordered> Startup::to_json() const {
+  auto catalog_text = catalog.to_json();
+  if (!catalog_text) return std::move(catalog_text).take_error();
+  auto catalog_value = json::parse_ordered(*catalog_text);
+  if (!catalog_value) return std::move(catalog_value).take_error();
+
+  json::Ordered out = json::Ordered::object();
+  out["catalog"] = std::move(*catalog_value);
+  out["charts"] = charts;
+  out["monthly"] = monthly;
+  out["saved"] = saved;
+  json::Ordered records = json::Ordered::array();
+  for (const auto& transfer : history) records.push_back(transfer.to_json());
+  out["history"] = std::move(records);
+  out["machine"] = machine.to_json();
+  return out;
+}
+
+Result<Startup> startup(Services& services) {
+  auto held = lock_storage(services.storage);
+  if (!held) return std::move(held).take_error();
+  Storage& storage = **held;
+
+  Startup payload;
+  payload.catalog = storage.catalog;
+  payload.charts = empty_charts();
+  payload.monthly = empty_monthly();
+
+  auto saved = storage.saved();
+  if (!saved) return std::move(saved).take_error();
+  payload.saved = std::move(*saved);
+
+  auto history = storage.history();
+  if (!history) return std::move(history).take_error();
+  payload.history = std::move(*history);
+
+  // Without the machine detection the architecture word is the one it falls back to, and
+  // no Homebrew is known.
+  payload.machine.arch = "x64";
+
+  auto directory = storage.download_directory(services.default_directory);
+  if (!directory) return std::move(directory).take_error();
+  payload.machine.directory = path_text(*directory);
+  payload.machine.default_directory = path_text(services.default_directory);
+  return payload;
+}
+
+}  // namespace app

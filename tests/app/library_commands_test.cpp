@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/dispatch.h"
+#include "fixture.h"
+#include "store/lock.h"
+
+namespace {
+
+json::Value parse(const std::string& text) {
+  auto value = json::parse(text);
+  EXPECT_TRUE(value.ok()) << text;
+  return value.ok() ? *value : json::Value();
+}
+
+// Runs a command and answers its JSON text, or "error: " and its sentence.
+std::string run(apptest::Core& core, std::string_view name, const std::string& args) {
+  auto answer = app::dispatch(core.services, name, parse(args));
+  return answer.ok() ? *answer : "error: " + answer.error();
+}
+
+std::string read(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+TEST(Favorite, SavesListedProjectsAndCatalogAppsOnly) {
+  apptest::Core core;
+  const struct {
+    std::string args, answer;
+  } steps[] = {
+      {R"({"repo":"acme/Rocket","saved":true})", R"(["acme/Rocket"])"},
+      {R"({"repo":"listed/Project","saved":true})", R"(["listed/Project","acme/Rocket"])"},
+      {R"({"repo":"acme/Rocket","saved":true})", R"(["listed/Project","acme/Rocket"])"},
+      {R"({"repo":"ACME/rocket","saved":true})", "error: 目录中没有该项目"},
+      {R"({"repo":"someone/else","saved":true})", "error: 目录中没有该项目"},
+      {R"({"repo":"never/saved","saved":false})", R"(["listed/Project","acme/Rocket"])"},
+      {R"({"repo":"listed/Project","saved":false})", R"(["acme/Rocket"])"},
+      {R"({"repo":"acme/Rocket","saved":"no"})",
+       "error: invalid args `saved` for command `favorite`: invalid type: string, expected a "
+       "boolean"},
+  };
+  for (const auto& step : steps) EXPECT_EQ(run(core, "favorite", step.args), step.answer) << step.args;
+}
+
+TEST(SetupLists, SaveRenameListAndDelete) {
+  apptest::Core core;
+  EXPECT_EQ(run(core, "get_setup_lists", "{}"), "[]");
+  EXPECT_EQ(run(core, "save_setup_list", R"({"id":null,"name":"  装机  ","repos":["a/b","A/B","c/d"]})"),
+            R"({"id":1,"name":"装机","repos":["a/b","c/d"]})");
+  EXPECT_EQ(run(core, "save_setup_list", R"({"name":"Work","repos":[]})"),
+            R"({"id":2,"name":"Work","repos":[]})");
+  EXPECT_EQ(run(core, "save_setup_list", R"({"id":null,"name":"work","repos":[]})"),
+            "error: 已有同名清单，请换个名称");
+  EXPECT_EQ(run(core, "save_setup_list", R"({"id":2,"name":"WORK","repos":["x/y"]})"),
+            R"({"id":2,"name":"WORK","repos":["x/y"]})");
+  EXPECT_EQ(run(core, "get_setup_lists", "{}"),
+            R"([{"id":1,"name":"装机","repos":["a/b","c/d"]},{"id":2,"name":"WORK","repos":["x/y"]}])");
+  EXPECT_EQ(run(core, "delete_setup_list", R"({"id":1})"), "null");
+  EXPECT_EQ(run(core, "delete_setup_list", R"({"id":1})"), "error: 清单已不存在");
+  EXPECT_EQ(run(core, "save_setup_list", R"({"id":1,"name":"装机","repos":[]})"),
+            "error: 清单已不存在");
+  EXPECT_EQ(run(core, "delete_setup_list", R"({"id":"2"})"),
+            "error: invalid args `id` for command `delete_setup_list`: invalid type: string, "
+            "expected a signed 64-bit integer");
+  EXPECT_EQ(run(core, "get_setup_lists", "{}"), R"([{"id":2,"name":"WORK","repos":["x/y"]}])");
+}
+
+TEST(SetupLists, ExportWritesIntoTheCurrentDownloadFolder) {
+  apptest::Core core;
+  ASSERT_EQ(run(core, "save_setup_list", R"({"name":"开发工具","repos":["a/b"]})"),
+            R"({"id":1,"name":"开发工具","repos":["a/b"]})");
+
+  // The default folder does not exist yet; the export creates it.
+  const auto first = core.downloads / "Tavelo-开发工具.json";
+  EXPECT_EQ(run(core, "export_setup_list", R"({"id":1})"), json::write(json::Value(first.string())));
+  EXPECT_EQ(read(first),
+            "{\n  \"format\": \"tavelo-setup\",\n  \"name\": \"开发工具\",\n  \"repos\": [\n    "
+            "\"a/b\"\n  ],\n  \"version\": 1\n}");
+
+  // After the folder is changed, exports go to the stored folder.
+  const auto chosen = core.folder / "chosen";
+  {
+    auto storage = lock_storage(core.services->storage);
+    ASSERT_TRUE(storage.ok());
+    ASSERT_TRUE((*storage)->set_download_directory(chosen.string()).ok());
+  }
+  EXPECT_EQ(run(core, "export_setup_list", R"({"id":1})"),
+            json::write(json::Value((chosen / "Tavelo-开发工具.json").string())));
+
+  // A list deleted a moment before answers that it is gone and writes nothing.
+  ASSERT_EQ(run(core, "delete_setup_list", R"({"id":1})"), "null");
+  EXPECT_EQ(run(core, "export_setup_list", R"({"id":1})"), "error: 清单已不存在");
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(chosen)) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 1u);
+}
+
+TEST(Services, DownloadDirectoryIsTheStoredFolderElseTheDefault) {
+  apptest::Core core;
+  auto folder = core.services->download_directory();
+  ASSERT_TRUE(folder.ok());
+  EXPECT_EQ(*folder, core.downloads);
+  {
+    auto storage = lock_storage(core.services->storage);
+    ASSERT_TRUE(storage.ok());
+    ASSERT_TRUE((*storage)->set_download_directory("/no/longer/there").ok());
+  }
+  folder = core.services->download_directory();
+  ASSERT_TRUE(folder.ok());
+  EXPECT_EQ(*folder, std::filesystem::path("/no/longer/there"));
+}
+
+TEST(Services, OpeningFailsWithTheDatabasesOwnText) {
+  testkit::TempDir folder;
+  std::filesystem::create_directory(folder / "library.db");
+  fixtures::LibraryData data;
+  auto opened = app::Services::open(folder / "library.db", folder / "Downloads" / "Tavelo",
+                                    data.builtin(), app::Host{});
+  ASSERT_FALSE(opened.ok());
+  EXPECT_FALSE(opened.error().empty());
+}
+
+TEST(Notifier, SendsTheTransferRecordAndIgnoresFailures) {
+  apptest::Core core;
+  Transfer transfer;
+  transfer.id = 7;
+  transfer.repo = "acme/Rocket";
+  transfer.name = "Rocket.dmg";
+  transfer.status = "cancelled";
+  transfer.message = "已取消";
+  transfer.token = "0123456789abcdef0123456789abcdef";
+  transfer.directory = "/secret/folder";
+  core.services->notify(transfer);
+  const auto sent = core.events->sent();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].first, "transfer");
+  EXPECT_EQ(sent[0].second,
+            R"({"id":7,"repo":"acme/Rocket","name":"Rocket.dmg","size":0,"done":0,)"
+            R"("status":"cancelled","message":"已取消","created":0,"digest":"","tag":"",)"
+            R"("expected":null,"mirror":false,"attempt":0})");
+
+  // A record that cannot be written, or a delivery that fails, is dropped without a word.
+  transfer.name = "bad\xFF";
+  core.services->notify(transfer);
+  EXPECT_EQ(core.events->sent().size(), 1u);
+  app::Notifier failing([](std::string_view, const std::string&) {
+    throw std::runtime_error("window gone");
+  });
+  EXPECT_NO_THROW(failing(Transfer{}));
+  app::Notifier absent(nullptr);
+  EXPECT_NO_THROW(absent(Transfer{}));
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/dispatch.h"
+#include "app/path_text.h"
+#include "fixture.h"
+#include "store/lock.h"
+
+namespace {
+
+json::Ordered startup(apptest::Core& core) {
+  auto answer = app::dispatch(core.services, "startup", json::Value::object());
+  EXPECT_TRUE(answer.ok()) << answer.error();
+  if (!answer.ok()) return {};
+  auto parsed = json::parse_ordered(*answer);
+  EXPECT_TRUE(parsed.ok());
+  return parsed.ok() ? *parsed : json::Ordered();
+}
+
+std::vector<std::string> keys(const json::Ordered& object) {
+  std::vector<std::string> out;
+  for (const auto& item : object.items()) out.push_back(item.key());
+  return out;
+}
+
+TEST(Startup, FreshLibraryAnswersTheBuiltInCatalogAndEmptyLists) {
+  apptest::Core core;
+  const auto payload = startup(core);
+  EXPECT_EQ(keys(payload),
+            (std::vector<std::string>{"catalog", "charts", "monthly", "saved", "history", "machine"}));
+
+  const auto& catalog = payload["catalog"];
+  EXPECT_EQ(keys(catalog), (std::vector<std::string>{"generatedAt", "apps", "platforms"}));
+  EXPECT_EQ(catalog["generatedAt"], "2025-06-01T08:30:00.000Z");
+  ASSERT_EQ(catalog["apps"].size(), 1u);
+  EXPECT_EQ(catalog["apps"][0]["fullName"], "acme/Rocket");
+  EXPECT_EQ(catalog["platforms"]["winonly/Tool"], json::Ordered::array({"windows"}));
+
+  EXPECT_EQ(json::write(payload["charts"]), R"({"entries":{},"checked":0,"next":0,"warning":""})");
+  EXPECT_EQ(json::write(payload["monthly"]), R"({"checked":0,"issues":[]})");
+  EXPECT_EQ(payload["saved"], json::Ordered::array());
+  EXPECT_EQ(payload["history"], json::Ordered::array());
+
+  const auto& machine = payload["machine"];
+  EXPECT_EQ(keys(machine), (std::vector<std::string>{"platform", "arch", "packages", "directory",
+                                                     "defaultDirectory"}));
+  EXPECT_EQ(machine["platform"], "macos");
+  EXPECT_EQ(machine["packages"], json::Ordered::object());
+  EXPECT_EQ(machine["directory"], core.downloads.string());
+  EXPECT_EQ(machine["defaultDirectory"], core.downloads.string());
+  // The default folder is only a path at start.
+  EXPECT_FALSE(std::filesystem::exists(core.downloads));
+}
+
+TEST(Startup, ReflectsFavouritesTransfersAndTheChosenFolder) {
+  apptest::Core core;
+  {
+    auto storage = lock_storage(core.services->storage);
+    ASSERT_TRUE(storage.ok());
+    ASSERT_TRUE((*storage)->favorite("acme/Rocket", true).ok());
+    ASSERT_TRUE((*storage)->favorite("listed/Project", true).ok());
+    ASSERT_TRUE((*storage)->set_download_directory("/elsewhere/gone").ok());
+    auto transfer = (*storage)->add_transfer("acme/Rocket", "Rocket.dmg", 1024, std::nullopt);
+    ASSERT_TRUE(transfer.ok()) << transfer.error();
+    ASSERT_TRUE((*storage)->pin(*transfer, "v1", std::nullopt, false).ok());
+  }
+  const auto payload = startup(core);
+  EXPECT_EQ(payload["saved"], json::Ordered::array({"listed/Project", "acme/Rocket"}));
+  ASSERT_EQ(payload["history"].size(), 1u);
+  const auto& record = payload["history"][0];
+  EXPECT_EQ(keys(record),
+            (std::vector<std::string>{"id", "repo", "name", "size", "done", "status", "message",
+                                      "created", "digest", "tag", "expected", "mirror",
+                                      "attempt"}));
+  EXPECT_EQ(record["tag"], "v1");
+  EXPECT_EQ(record["attempt"], 1);
+  EXPECT_EQ(payload["machine"]["directory"], "/elsewhere/gone");
+  EXPECT_EQ(payload["machine"]["defaultDirectory"], core.downloads.string());
+}
+
+TEST(Startup, PoisonedStorageAnswersDataUnavailable) {
+  apptest::Core core;
+  core.services->storage.poison();
+  const std::string commands[] = {"startup", "get_setup_lists"};
+  for (const auto& name : commands) {
+    auto answer = app::dispatch(core.services, name, json::Value::object());
+    ASSERT_FALSE(answer.ok()) << name;
+    EXPECT_EQ(answer.error(), "数据暂时不可用");
+  }
+  auto saved = app::dispatch(core.services, "favorite",
+                             json::Value{{"repo", "acme/Rocket"}, {"saved", true}});
+  ASSERT_FALSE(saved.ok());
+  EXPECT_EQ(saved.error(), "数据暂时不可用");
+  auto folder = core.services->download_directory();
+  ASSERT_FALSE(folder.ok());
+  EXPECT_EQ(folder.error(), "数据暂时不可用");
+}
+
+TEST(PathText, ReplacesIllFormedBytes) {
+  const struct {
+    std::string bytes, text;
+  } cases[] = {
+      {"/Users/张三/Downloads/Tavelo", "/Users/张三/Downloads/Tavelo"},
+      {"/a\xFF/b", "/a\uFFFD/b"},
+      {"/a\xE4\xB8/b", "/a\uFFFD/b"},          // a cut three-byte sequence is one replacement
+      {"/a\xC0\xAF", "/a\uFFFD\uFFFD"},        // an overlong form: each byte replaced
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(app::lossy_utf8(c.bytes), c.text);
+}
+
+TEST(Startup, WritesFoldersThatAreNotTextWithReplacements) {
+  apptest::Core core;
+  core.services->default_directory = core.folder / "Down\xFFloads";
+  const auto payload = startup(core);
+  EXPECT_EQ(payload["machine"]["defaultDirectory"], (core.folder / "Down\uFFFDloads").string());
+}
+
+}  // namespace
