@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "json/strict.h"
+#include "store/fixtures/library.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+std::filesystem::path driver_path() {
+  const auto self = std::filesystem::read_symlink("/proc/self/exe");
+  return self.parent_path().parent_path() / "tools" / "tavelo-driver";
+}
+
+void write(const std::filesystem::path& path, const std::string& content) {
+  std::ofstream out(path, std::ios::binary);
+  out << content;
+}
+
+std::string read(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+// Runs the driver with `input` on its standard input; answers its exit status and output.
+std::pair<int, std::string> run_driver(const testkit::TempDir& folder,
+                                       const std::filesystem::path& config,
+                                       const std::string& input) {
+  write(folder / "input", input);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const auto in = (folder / "input").string();
+  const auto out = (folder / "output").string();
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const auto program = driver_path().string();
+  const auto config_path = config.string();
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()),
+                             const_cast<char*>(config_path.c_str()), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {-1, ""};
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(folder / "output")};
+}
+
+TEST(Driver, AnswersOneLinePerCommand) {
+  testkit::TempDir folder;
+  fixtures::LibraryData data;
+  const std::pair<const char*, const std::string*> texts[] = {{"main", &data.main},
+                                                              {"windows", &data.windows},
+                                                              {"github", &data.github},
+                                                              {"practical", &data.practical},
+                                                              {"projects", &data.projects}};
+  json::Value builtin = json::Value::object();
+  for (const auto& [key, content] : texts) {
+    write(folder / key, *content);
+    builtin[key] = (folder / key).string();
+  }
+  const json::Value config{{"data", (folder / "app" / "data").string()},
+                           {"downloads", (folder / "Downloads" / "Tavelo").string()},
+                           {"builtin", builtin},
+                           {"browser", (folder / "browser.log").string()}};
+  write(folder / "config.json", json::write(config));
+
+  const auto [status, output] = run_driver(folder, folder / "config.json",
+                                           R"({"cmd":"favorite","args":{"repo":"acme/Rocket","saved":true}})"
+                                           "\n"
+                                           R"({"cmd":"search_github","args":{"query":" a b "}})"
+                                           "\n"
+                                           R"({"cmd":"Startup"})"
+                                           "\n"
+                                           R"({"cmd":"pause","args":{"id":"7"}})"
+                                           "\n"
+                                           "not json\n"
+                                           R"({"cmd":"get_setup_lists"})"
+                                           "\n");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output,
+            "{\"ok\":[\"acme/Rocket\"]}\n"
+            "{\"ok\":null}\n"
+            "{\"err\":\"Command Startup not found\"}\n"
+            "{\"err\":\"Command pause not found\"}\n"
+            "{\"err\":\"request: " +
+                json::parse("not json").error() +
+                "\"}\n"
+                "{\"ok\":[]}\n");
+  EXPECT_EQ(read(folder / "browser.log"), "https://github.com/search?type=repositories&q=a+b\n");
+  EXPECT_TRUE(std::filesystem::exists(folder / "app" / "data" / "library.db"));
+}
+
+TEST(Driver, RefusesABadConfiguration) {
+  testkit::TempDir folder;
+  write(folder / "config.json", R"({"data":"/tmp/x","downloads":"/tmp/y","browser":"/tmp/z","colour":1})");
+  const auto [status, output] = run_driver(folder, folder / "config.json", "");
+  EXPECT_EQ(status, 2);
+  EXPECT_EQ(output, "");
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+// tavelo-driver CONFIG: a headless core for end-to-end tests. It builds the shared state from
+// the configuration file, then reads one command per line from standard input,
+// {"cmd": name, "args": {...}}, and writes one answer line for each: {"ok": value} or
+// {"err": "sentence"}. It ends at the end of its input.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "app/dispatch.h"
+#include "app/services.h"
+#include "config.h"
+#include "json/strict.h"
+
+namespace {
+
+// Appends lines to a file, one whole line at a time. Safe from any thread.
+class LineLog {
+ public:
+  explicit LineLog(std::filesystem::path path) : path_(std::move(path)) {}
+
+  bool append(const std::string& line) {
+    std::lock_guard hold(mutex_);
+    std::ofstream out(path_, std::ios::app | std::ios::binary);
+    out << line << '\n';
+    out.flush();
+    return static_cast<bool>(out);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::filesystem::path path_;
+};
+
+std::string error_line(const std::string& text) {
+  return json::write(json::Ordered{{"err", text}});
+}
+
+std::string answer_line(const std::shared_ptr<app::Services>& services, const std::string& line) {
+  auto request = json::parse(line);
+  if (!request) return error_line("request: " + request.error());
+  if (!request->is_object()) return error_line("request must be an object");
+  const auto cmd = request->find("cmd");
+  if (cmd == request->end() || !cmd->is_string()) return error_line("request needs the text cmd");
+  const auto args = request->find("args");
+  const json::Value arguments = args == request->end() ? json::Value::object() : *args;
+  auto answer = app::dispatch(services, cmd->get<std::string>(), arguments);
+  if (!answer) return error_line(answer.error());
+  return "{\"ok\":" + *answer + "}";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: tavelo-driver CONFIG\n";
+    return 2;
+  }
+  auto config = driver::read_config(argv[1]);
+  if (!config) {
+    std::cerr << config.error() << '\n';
+    return 2;
+  }
+  std::error_code created;
+  std::filesystem::create_directories(config->data, created);
+  if (created) {
+    std::cerr << "cannot create " << config->data.string() << ": " << created.message() << '\n';
+    return 1;
+  }
+
+  auto browser = std::make_shared<LineLog>(config->browser);
+  std::shared_ptr<LineLog> events;
+  if (config->events) events = std::make_shared<LineLog>(*config->events);
+
+  app::Host host;
+  host.open_github = [browser](const std::string& address) -> Status {
+    if (!browser->append(address)) return fail("无法打开 GitHub，请检查系统默认浏览器");
+    return {};
+  };
+  host.emit = [events](std::string_view name, const std::string& payload) {
+    if (!events) return;
+    events->append("{\"event\":" + json::write(json::Value(std::string(name))) +
+                   ",\"payload\":" + payload + "}");
+  };
+
+  const auto& texts = config->builtin;
+  const catalog::Builtin builtin{texts.main, texts.windows, texts.github, texts.practical,
+                                 texts.projects};
+  auto services =
+      app::Services::open(config->data / "library.db", config->downloads, builtin, std::move(host));
+  if (!services) {
+    std::cerr << "Tavelo failed to start: " << services.error() << '\n';
+    return 1;
+  }
+
+  std::string line;
+  while (std::getline(std::cin, line)) {
+    if (line.empty()) continue;
+    std::cout << answer_line(*services, line) << std::endl;
+  }
+  return 0;
+}
