@@ -37,15 +37,15 @@ std::string invalid_type(const json::Value& value, std::string_view expected) {
 // An unsigned integer no larger than `max`, or the description of the mismatch.
 Result<std::uint64_t> read_unsigned(const json::Value& value, std::uint64_t max,
                                     std::string_view expected) {
-  if (value.is_number_unsigned()) {
-    const auto number = value.get<std::uint64_t>();
-    if (number > max) return fail("invalid value: integer out of range, expected " + std::string(expected));
-    return number;
-  }
-  if (value.is_number_integer()) {
+  if (!value.is_number_integer()) return fail(invalid_type(value, expected));
+  if (!value.is_number_unsigned() && value.get<std::int64_t>() < 0) {
     return fail("invalid value: negative integer, expected " + std::string(expected));
   }
-  return fail(invalid_type(value, expected));
+  const auto number = value.get<std::uint64_t>();
+  if (number > max) {
+    return fail("invalid value: integer out of range, expected " + std::string(expected));
+  }
+  return number;
 }
 
 Result<std::int64_t> read_signed(const json::Value& value) {

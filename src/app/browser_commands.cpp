@@ -3,7 +3,9 @@
 
 #include "app/command_bodies.h"
 #include "app/services.h"
+#include "monthly/monthly.h"
 #include "project/repository_name.h"
+#include "store/lock.h"
 #include "text/unicode.h"
 
 namespace app::bodies {
@@ -34,6 +36,21 @@ Result<json::Ordered> search_github(const std::shared_ptr<Services>& services,
   const auto& web = services->endpoints.github_web;
   if (web.empty()) return fail("无法生成搜索地址");
   const auto address = web + "/search?type=repositories&q=" + text::form_encode(query);
+  return open(*services, address);
+}
+
+Result<json::Ordered> open_monthly(const std::shared_ptr<Services>& services,
+                                   const Arguments& args) {
+  std::string address;
+  {
+    auto storage = lock_storage(services->storage);
+    if (!storage) return std::move(storage).take_error();
+    const auto list = Monthly::cached((*storage)->connection);
+    auto found = Monthly::github_url(list, args.u32("number"), args.optional_text("repo"),
+                                     services->endpoints);
+    if (!found) return std::move(found).take_error();
+    address = std::move(*found);
+  }
   return open(*services, address);
 }
 

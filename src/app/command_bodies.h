@@ -33,5 +33,7 @@ Result<json::Ordered> export_setup_list(const std::shared_ptr<Services>& service
 Result<json::Ordered> github(const std::shared_ptr<Services>& services, const Arguments& args);
 Result<json::Ordered> search_github(const std::shared_ptr<Services>& services,
                                     const Arguments& args);
+Result<json::Ordered> open_monthly(const std::shared_ptr<Services>& services,
+                                   const Arguments& args);
 
 }  // namespace app::bodies

@@ -43,7 +43,7 @@ const std::array<Command, 37> table = {{
     {"monthly_document", A, true, number_optional_repo, nullptr},
     {"monthly_info", A, true, number_repo, nullptr},
     {"monthly_icons", A, true, repos, nullptr},
-    {"open_monthly", S, true, number_optional_repo, nullptr},
+    {"open_monthly", S, true, number_optional_repo, bodies::open_monthly},
     {"refresh_charts", A, true, manual, nullptr},
     {"ask_ai", A, false, request, nullptr},
     {"favorite", S, true, favorite, bodies::favorite},

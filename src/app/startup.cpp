@@ -19,14 +19,6 @@ json::Ordered empty_charts() {
   return charts;
 }
 
-// The monthly issue list before any is stored or built in: never checked, no issues.
-json::Ordered empty_monthly() {
-  json::Ordered monthly = json::Ordered::object();
-  monthly["checked"] = 0;
-  monthly["issues"] = json::Ordered::array();
-  return monthly;
-}
-
 }  // namespace
 
 json::Ordered Machine::to_json() const {
@@ -48,7 +40,7 @@ Result<json::Ordered> Startup::to_json() const {
   json::Ordered out = json::Ordered::object();
   out["catalog"] = std::move(*catalog_value);
   out["charts"] = charts;
-  out["monthly"] = monthly;
+  out["monthly"] = monthly::to_json(monthly);
   out["saved"] = saved;
   json::Ordered records = json::Ordered::array();
   for (const auto& transfer : history) records.push_back(transfer.to_json());
@@ -65,7 +57,7 @@ Result<Startup> startup(Services& services) {
   Startup payload;
   payload.catalog = storage.catalog;
   payload.charts = empty_charts();
-  payload.monthly = empty_monthly();
+  payload.monthly = Monthly::cached(storage.connection);
 
   auto saved = storage.saved();
   if (!saved) return std::move(saved).take_error();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "json/strict.h"
+#include "monthly/monthly.h"
 #include "runtime/result.h"
 #include "store/catalog.h"
 #include "store/transfer.h"
@@ -29,7 +30,7 @@ struct Machine {
 struct Startup {
   Catalog catalog;
   json::Ordered charts;
-  json::Ordered monthly;
+  Monthly monthly;
   std::vector<std::string> saved;
   std::vector<Transfer> history;
   Machine machine;

@@ -224,6 +224,16 @@ TEST(ArgumentDecoding, HandsTheDecodedValuesToTheBody) {
   EXPECT_THROW((void)download->text("version"), std::logic_error);
 }
 
+TEST(ArgumentDecoding, ReadsIntegersBuiltInMemoryLikeParsedOnes) {
+  // Values built in code hold non-negative numbers as signed integers.
+  const auto* open_monthly = app::find_command("open_monthly");
+  auto number = app::decode("open_monthly", open_monthly->params, json::Value{{"number", 128}});
+  ASSERT_TRUE(number.ok()) << number.error();
+  EXPECT_EQ(number->u32("number"), 128u);
+  auto negative = app::decode("open_monthly", open_monthly->params, json::Value{{"number", -5}});
+  EXPECT_FALSE(negative.ok());
+}
+
 TEST(CommandTable, HoldsTheThirtySevenNamesWithTheirKinds) {
   const auto all = app::commands();
   ASSERT_EQ(all.size(), 37u);

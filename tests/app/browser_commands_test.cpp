@@ -89,4 +89,48 @@ TEST(Github, OpensTheRepositoryOrItsReleasesWhenTheNameIsValid) {
   }
 }
 
+TEST(OpenMonthly, OpensAnIssueOrAProjectItLists) {
+  const std::string issue_page =
+      "https://github.com/521xueweihan/HelloGitHub/blob/master/content/HelloGitHub128.md";
+  const struct {
+    std::string args, opened, error;
+  } cases[] = {
+      {R"({"number":128})", issue_page, ""},
+      {R"({"number":128,"repo":null})", issue_page, ""},
+      {R"({"number":128,"repo":"wireshark/wireshark"})", "https://github.com/wireshark/wireshark", ""},
+      {R"({"number":128,"repo":"Wireshark/wireshark"})", "", "本期未收录该仓库"},
+      {R"({"number":128,"repo":"iina/iina"})", "", "本期未收录该仓库"},
+      {R"({"number":128,"repo":".x/y"})", "", "本期未收录该仓库"},
+      {R"({"number":4294967295})", "", "请重新选择月刊期号"},
+      {R"({"number":1,"repo":"wireshark/wireshark"})", "", "请重新选择月刊期号"},
+      {R"({"number":-1})", "",
+       "invalid args `number` for command `open_monthly`: invalid value: negative integer, "
+       "expected an unsigned 32-bit integer"},
+  };
+  for (const auto& c : cases) {
+    apptest::Core core;
+    auto parsed = json::parse(c.args);
+    ASSERT_TRUE(parsed.ok());
+    auto answer = app::dispatch(core.services, "open_monthly", *parsed);
+    if (c.error.empty()) {
+      ASSERT_TRUE(answer.ok()) << c.args << ": " << answer.error();
+      EXPECT_EQ(*answer, "null");
+      EXPECT_EQ(core.browser->opened(), std::vector<std::string>{c.opened});
+    } else {
+      ASSERT_FALSE(answer.ok()) << c.args;
+      EXPECT_EQ(answer.error(), c.error) << c.args;
+      EXPECT_TRUE(core.browser->opened().empty());
+    }
+  }
+}
+
+TEST(OpenMonthly, PoisonedStorageOpensNothing) {
+  apptest::Core core;
+  core.services->storage.poison();
+  auto answer = app::dispatch(core.services, "open_monthly", json::Value{{"number", 128}});
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "数据暂时不可用");
+  EXPECT_TRUE(core.browser->opened().empty());
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "app/dispatch.h"
 #include "app/path_text.h"
 #include "fixture.h"
+#include "monthly/builtin.h"
 #include "store/lock.h"
 
 namespace {
@@ -39,7 +40,9 @@ TEST(Startup, FreshLibraryAnswersTheBuiltInCatalogAndEmptyLists) {
   EXPECT_EQ(catalog["platforms"]["winonly/Tool"], json::Ordered::array({"windows"}));
 
   EXPECT_EQ(json::write(payload["charts"]), R"({"entries":{},"checked":0,"next":0,"warning":""})");
-  EXPECT_EQ(json::write(payload["monthly"]), R"({"checked":0,"issues":[]})");
+  EXPECT_EQ(json::write(payload["monthly"]), json::write(monthly::to_json(monthly::builtin())));
+  EXPECT_EQ(payload["monthly"]["checked"], 0);
+  EXPECT_FALSE(payload["monthly"]["issues"].empty());
   EXPECT_EQ(payload["saved"], json::Ordered::array());
   EXPECT_EQ(payload["history"], json::Ordered::array());
 
@@ -78,6 +81,20 @@ TEST(Startup, ReflectsFavouritesTransfersAndTheChosenFolder) {
   EXPECT_EQ(record["attempt"], 1);
   EXPECT_EQ(payload["machine"]["directory"], "/elsewhere/gone");
   EXPECT_EQ(payload["machine"]["defaultDirectory"], core.downloads.string());
+}
+
+TEST(Startup, ACorruptStoredMonthlyListGivesTheBuiltInIssues) {
+  apptest::Core core;
+  {
+    auto storage = lock_storage(core.services->storage);
+    ASSERT_TRUE(storage.ok());
+    ASSERT_TRUE((*storage)
+                    ->connection.execute_batch(
+                        "INSERT INTO cache(id,payload) VALUES(3,'{\"checked\":5,\"issues\":[')")
+                    .ok());
+  }
+  const auto payload = startup(core);
+  EXPECT_EQ(json::write(payload["monthly"]), json::write(monthly::to_json(monthly::builtin())));
 }
 
 TEST(Startup, PoisonedStorageAnswersDataUnavailable) {
