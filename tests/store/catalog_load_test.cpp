@@ -40,7 +40,8 @@ TEST(CatalogLoad, ChoosesBetweenTheStoredAndTheBuiltInCatalog) {
       {"not JSON", std::string("garbage"), "built/in"},
       {"empty", std::string(), "built/in"},
       {"text after the catalog", stored_at("2026-01-01T00:00:00.000Z") + "x", "built/in"},
-      {"no macOS app", fixtures::catalog_text({fixtures::app("w", "w", {"windows"})}, "2026-01-01T00:00:00.000Z"),
+      {"no macOS app",
+       fixtures::catalog_text({fixtures::app("w", "w", {"windows"})}, "2026-01-01T00:00:00.000Z"),
        "built/in"},
       {"bad generatedAt", stored_at("2026-01-01T00:00:00Z"), "built/in"},
   };
@@ -76,7 +77,8 @@ TEST(CatalogLoad, FailsWhenTheBuiltInDataDoesNotRead) {
   const std::vector<Case> cases = {
       {"main catalog not JSON", &Data::main, "{", "目录格式无效"},
       {"main catalog without macOS apps", &Data::main,
-       fixtures::catalog_text({fixtures::app("w", "w", {"windows"})}), "未找到适用于当前系统的有效目录"},
+       fixtures::catalog_text({fixtures::app("w", "w", {"windows"})}),
+       "未找到适用于当前系统的有效目录"},
       {"curated entry without a name", &Data::practical, R"([{}])", "缺少 GitHub 仓库名"},
   };
   for (const auto& c : cases) {
