@@ -9,4 +9,8 @@ struct Endpoints {
   std::string github_web = "https://github.com";
   std::string github_api = "https://api.github.com";
   std::string github_raw = "https://raw.githubusercontent.com";
+  // The monthly HelloGitHub publication: the code-host account that owns its repository and
+  // its own web site, through which its issues link to the projects they list.
+  std::string hellogithub_owner = "521xueweihan";
+  std::string hellogithub_web = "https://hellogithub.com";
 };
