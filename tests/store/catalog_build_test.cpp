@@ -31,7 +31,8 @@ json::Value entry(const std::string& full_name, const std::vector<std::string>& 
   if (files.empty()) {
     value["downloads"] = nullptr;
   } else {
-    for (const auto& platform : files) value["downloads"][platform] = {{"file", true}, {"name", "x"}};
+    for (const auto& platform : files)
+      value["downloads"][platform] = {{"file", true}, {"name", "x"}};
   }
   return value;
 }
@@ -52,13 +53,11 @@ Data sample() {
   }
   Data data;
   data.main = fixtures::catalog_text({
-      one,
-      fixtures::app("beta", "two", {"windows", "macos"}),
-      fixtures::app("gamma", "three"),
+      one, fixtures::app("beta", "two", {"windows", "macos"}), fixtures::app("gamma", "three"),
       fixtures::app("theta", "win", {"windows"}),  // dropped, but in `platforms`
   });
-  data.windows = windows_text({fixtures::app("Gamma", "Three", {"windows"}),
-                               fixtures::app("delta", "four", {"windows"})});
+  data.windows = windows_text(
+      {fixtures::app("Gamma", "Three", {"windows"}), fixtures::app("delta", "four", {"windows"})});
 
   json::Value alpha = entry("alpha/one", {"windows"});
   alpha["localCategory"] = "developer";
@@ -101,19 +100,18 @@ TEST(CatalogBuild, MergesAndAppendsTheCuratedEntries) {
   const Data data = sample();
   const Catalog c = built(data);
   EXPECT_EQ(c.generated_at, "2025-06-01T08:30:00.000Z");
-  EXPECT_EQ(names(c), (std::vector<std::string>{"Alpha/One", "beta/two", "gamma/three", "eps/five",
-                                                "eta/seven", "eta/seven", "Theta/Win", "Delta/Four"}));
+  EXPECT_EQ(names(c),
+            (std::vector<std::string>{"Alpha/One", "beta/two", "gamma/three", "eps/five",
+                                      "eta/seven", "eta/seven", "Theta/Win", "Delta/Four"}));
 
   const std::map<std::string, Platforms> expected = {
-      {"Alpha/One", {M, W}},    // a curated Windows file comes after the app's macOS one
-      {"beta/two", {W, M}},
-      {"gamma/three", {W, M}},  // the second catalog inserts Windows in front
-      {"theta/win", {W, M}},    // matched through the key as the main catalog writes it
-      {"delta/four", {W}},
-      {"Delta/Four", {M}},      // keys added by the second catalog are not matched by case
-      {"eps/five", {}},
-      {"eta/seven", {M}},
-      {"zeta/six", {W}},
+      {"Alpha/One", {M, W}},  // a curated Windows file comes after the app's macOS one
+      {"beta/two", {W, M}},  {"gamma/three", {W, M}},  // the second catalog inserts Windows in
+                                                       // front
+      {"theta/win", {W, M}},  // matched through the key as the main catalog writes it
+      {"delta/four", {W}},   {"Delta/Four", {M}},  // keys added by the second catalog are not
+                                                   // matched by case
+      {"eps/five", {}},      {"eta/seven", {M}},      {"zeta/six", {W}},
   };
   EXPECT_EQ(c.platforms, expected);
 }
@@ -180,9 +178,11 @@ TEST(CatalogBuild, FailsOnBrokenBuiltInData) {
        windows_text({fixtures::app("o", "n", {"macos"})}), "未找到适用于当前系统的有效目录"},
       {"project list not JSON", &Data::github, "[", ""},
       {"project list an object", &Data::github, "{}", ""},
-      {"practical list with a repeated key", &Data::practical, R"([{"fullName":"a/b","fullName":"a/b"}])", ""},
+      {"practical list with a repeated key", &Data::practical,
+       R"([{"fullName":"a/b","fullName":"a/b"}])", ""},
       {"entry without fullName", &Data::github, R"([{"title":"x"}])", "缺少 GitHub 仓库名"},
-      {"entry with a number as fullName", &Data::practical, R"([{"fullName":1}])", "缺少 GitHub 仓库名"},
+      {"entry with a number as fullName", &Data::practical, R"([{"fullName":1}])",
+       "缺少 GitHub 仓库名"},
       {"entry that is not an object", &Data::practical, R"(["a/b"])", "缺少 GitHub 仓库名"},
   };
   for (const auto& c : cases) {
@@ -202,13 +202,15 @@ TEST(CatalogBuild, FailsOnBrokenBuiltInData) {
 }
 
 TEST(ProjectIndex, ReadsTheRepositoryNames) {
-  auto index = catalog::parse_project_index(R"({"b/two":["ai","media"],"a/one":["developer"],"A/one":[]})");
+  auto index =
+      catalog::parse_project_index(R"({"b/two":["ai","media"],"a/one":["developer"],"A/one":[]})");
   ASSERT_TRUE(index) << index.error();
   EXPECT_EQ(*index, (catalog::ProjectIndex{"A/one", "a/one", "b/two"}));
   EXPECT_TRUE(index->contains(std::string_view("a/one")));
   EXPECT_FALSE(index->contains(std::string_view("B/two")));
 
-  for (const char* bad : {"", "[]", R"({"a/b":"ai"})", R"({"a/b":[1]})", R"({"a/b":[],"a/b":[]})", "{} x"}) {
+  for (const char* bad :
+       {"", "[]", R"({"a/b":"ai"})", R"({"a/b":[1]})", R"({"a/b":[],"a/b":[]})", "{} x"}) {
     auto refused = catalog::parse_project_index(bad);
     ASSERT_FALSE(refused) << bad;
     EXPECT_EQ(refused.error(), "project index") << bad;

@@ -1,0 +1,64 @@
+// Makes the built-in data sets from the public sources and the team's curation:
+//   catalog_data <sources folder> <curation folder> <output folder>
+// and writes catalog.json, windows.json, github.json, practical.json and casks.json.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "curation.h"
+#include "datasets.h"
+#include "sources.h"
+
+namespace {
+
+bool write_file(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  return static_cast<bool>(out.flush());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s <sources folder> <curation folder> <output folder>\n", argv[0]);
+    return 2;
+  }
+  const auto from = sources::read(argv[1]);
+  if (!from) {
+    std::fprintf(stderr, "%s\n", from.error().c_str());
+    return 1;
+  }
+  const auto rows = curation::read(argv[2]);
+  if (!rows) {
+    std::fprintf(stderr, "%s\n", rows.error().c_str());
+    return 1;
+  }
+  const auto files = datasets::make(*from, *rows);
+  if (!files) {
+    std::fprintf(stderr, "%s\n", files.error().c_str());
+    return 1;
+  }
+  const std::filesystem::path out = argv[3];
+  for (const auto& [name, text] : {std::pair{"catalog.json", &files->catalog},
+                                   std::pair{"windows.json", &files->windows},
+                                   std::pair{"github.json", &files->github},
+                                   std::pair{"practical.json", &files->practical},
+                                   std::pair{"casks.json", &files->casks}}) {
+    if (!write_file(out / name, *text)) {
+      std::fprintf(stderr, "cannot write %s\n", (out / name).string().c_str());
+      return 1;
+    }
+  }
+  const auto& c = files->counts;
+  std::printf("main catalog: %zu apps (%zu with a Windows file)\n", c.main_apps, c.main_with_windows);
+  std::printf("windows catalog: %zu apps\n", c.windows_apps);
+  std::printf("github list: %zu entries (%zu recommended by HelloGitHub)\n", c.github_entries, c.github_presented);
+  std::printf("practical list: %zu entries (%zu from Scoop Extras)\n", c.practical_entries, c.practical_scoop);
+  std::printf("working catalog: %zu apps (%zu curated main apps, %zu appended)\n", c.working_apps,
+              c.curated_main, c.appended);
+  std::printf("cask table: %zu rows\n", c.casks);
+  std::printf("list addresses naming no repository: %zu\n", from->skipped.size());
+  return 0;
+}
