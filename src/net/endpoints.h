@@ -9,4 +9,8 @@ struct Endpoints {
   std::string github_web = "https://github.com";
   std::string github_api = "https://api.github.com";
   std::string github_raw = "https://raw.githubusercontent.com";
+  std::string github_objects = "https://objects.githubusercontent.com";
+  std::string github_release_assets = "https://release-assets.githubusercontent.com";
+  // The outside catalog service; no public address is known, so it stays empty.
+  std::string catalog_service;
 };
