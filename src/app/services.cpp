@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "download/macos_open.h"
+#include "project/http_client.h"
 #include "store/lock.h"
 
 namespace app {
@@ -11,16 +13,29 @@ Result<std::shared_ptr<Services>> Services::open(const std::filesystem::path& da
                                                  const catalog::Builtin& builtin, Host host) {
   auto storage = Storage::open_file(database, builtin);
   if (!storage) return std::move(storage).take_error();
-  return std::make_shared<Services>(std::move(*storage), std::move(default_directory),
-                                    std::move(host));
+  auto shared_client = release::client(host.endpoints, host.network);
+  if (!shared_client) return std::move(shared_client).take_error();
+  return std::make_shared<Services>(std::move(*storage), std::move(*shared_client),
+                                    std::move(default_directory), std::move(host));
 }
 
-Services::Services(Storage opened, std::filesystem::path default_download_directory, Host host)
+Services::Services(Storage opened, net::Client shared_client,
+                   std::filesystem::path default_download_directory, Host host)
     : storage(std::move(opened)),
+      client(std::move(shared_client)),
       default_directory(std::move(default_download_directory)),
       notify(std::move(host.emit)),
       endpoints(std::move(host.endpoints)),
-      open_github(std::move(host.open_github)) {}
+      network(std::move(host.network)),
+      mac(std::move(host.mac)),
+      architecture(mac),
+      open_github(std::move(host.open_github)) {
+  if (!open_github) {
+    open_github = [mac = mac, endpoints = endpoints](const std::string& address) {
+      return macos::open_github(mac, endpoints, address);
+    };
+  }
+}
 
 Result<std::filesystem::path> Services::download_directory() {
   auto held = lock_storage(storage);

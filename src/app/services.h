@@ -6,7 +6,11 @@
 #include <string>
 
 #include "app/notify.h"
+#include "download/macos_architecture.h"
+#include "download/macos_machine.h"
+#include "net/client.h"
 #include "net/endpoints.h"
+#include "net/net_config.h"
 #include "runtime/permit.h"
 #include "runtime/poisonable.h"
 #include "runtime/result.h"
@@ -20,10 +24,14 @@ namespace app {
 using Opener = std::function<Status(const std::string& address)>;
 
 // What the program around the core supplies: the real addresses of the outside hosts, the
-// window host's event delivery and the browser opener of this machine. Tests pass their own.
+// network they are reached through, the programs and folders of this machine, and the window
+// host's event delivery. Tests pass their own.
 struct Host {
   Endpoints endpoints;
+  net::NetConfig network;
+  macos::Mac mac;
   Emitter emit;
+  // Empty: the machine's own opener (`macos::open_github`).
   Opener open_github;
 };
 
@@ -32,18 +40,21 @@ struct Host {
 // order.
 struct Services {
   // Opens the library at `database` (created when missing) with the built-in data and builds
-  // the shared state; answers the first failure's text.
+  // the shared state in this order: storage, shared client, locks, notifier. Answers the first
+  // failure's text; what was built is released with it.
   static Result<std::shared_ptr<Services>> open(const std::filesystem::path& database,
                                                 std::filesystem::path default_directory,
                                                 const catalog::Builtin& builtin, Host host);
 
-  Services(Storage opened, std::filesystem::path default_download_directory, Host host);
+  Services(Storage opened, net::Client shared_client,
+           std::filesystem::path default_download_directory, Host host);
 
   // The current download folder: the stored setting, else the default folder. It is neither
   // tested nor created here.
   Result<std::filesystem::path> download_directory();
 
   runtime::Poisonable<Storage> storage;
+  net::Client client;  // for the code host's API, raw-file and web hosts
   // The default download folder: the user's Downloads folder joined with "Tavelo".
   std::filesystem::path default_directory;
   runtime::OnePermit operation;     // tried, never waited for
@@ -52,6 +63,9 @@ struct Services {
   Notifier notify;
 
   Endpoints endpoints;
+  net::NetConfig network;
+  macos::Mac mac;
+  macos::ArchitectureCell architecture;  // worked out on first use
   Opener open_github;
 };
 

@@ -4,6 +4,7 @@
 
 #include "app/path_text.h"
 #include "app/services.h"
+#include "download/macos_homebrew.h"
 #include "store/lock.h"
 
 namespace app {
@@ -67,9 +68,10 @@ Result<Startup> startup(Services& services) {
   if (!history) return std::move(history).take_error();
   payload.history = std::move(*history);
 
-  // Without the machine detection the architecture word is the one it falls back to, and
-  // no Homebrew is known.
-  payload.machine.arch = "x64";
+  payload.machine.arch = std::string(services.architecture.get());
+  for (const auto& [repo, cask] : macos::packages(services.mac, payload.machine.arch)) {
+    payload.machine.packages[repo] = cask;
+  }
 
   auto directory = storage.download_directory(services.default_directory);
   if (!directory) return std::move(directory).take_error();

@@ -71,16 +71,29 @@ TEST(Driver, AnswersOneLinePerCommand) {
     write(folder / key, *content);
     builtin[key] = (folder / key).string();
   }
+  // The machine's programs are fakes: sysctl says Apple silicon, open logs its arguments.
+  write(folder / "sysctl", "#!/bin/sh\necho 1\n");
+  write(folder / "open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + (folder / "browser.log").string() + "'\n");
+  for (const auto* program : {"sysctl", "open"}) {
+    std::filesystem::permissions(folder / program, std::filesystem::perms::owner_all);
+  }
+  const json::Value mac{{"sysctl", (folder / "sysctl").string()},
+                        {"brew_arm64", (folder / "no-brew").string()},
+                        {"brew_x64", (folder / "no-brew").string()},
+                        {"applications", (folder / "Applications").string()},
+                        {"open", json::Value::array({(folder / "open").string(), "--new"})}};
   const json::Value config{{"data", (folder / "app" / "data").string()},
                            {"downloads", (folder / "Downloads" / "Tavelo").string()},
                            {"builtin", builtin},
-                           {"browser", (folder / "browser.log").string()}};
+                           {"mac", mac}};
   write(folder / "config.json", json::write(config));
 
   const auto [status, output] = run_driver(folder, folder / "config.json",
                                            R"({"cmd":"favorite","args":{"repo":"acme/Rocket","saved":true}})"
                                            "\n"
                                            R"({"cmd":"search_github","args":{"query":" a b "}})"
+                                           "\n"
+                                           R"({"cmd":"github","args":{"repo":"a/b","releases":true}})"
                                            "\n"
                                            R"({"cmd":"Startup"})"
                                            "\n"
@@ -93,19 +106,22 @@ TEST(Driver, AnswersOneLinePerCommand) {
   EXPECT_EQ(output,
             "{\"ok\":[\"acme/Rocket\"]}\n"
             "{\"ok\":null}\n"
+            "{\"ok\":null}\n"
             "{\"err\":\"Command Startup not found\"}\n"
             "{\"err\":\"Command pause not found\"}\n"
             "{\"err\":\"request: " +
                 json::parse("not json").error() +
                 "\"}\n"
                 "{\"ok\":[]}\n");
-  EXPECT_EQ(read(folder / "browser.log"), "https://github.com/search?type=repositories&q=a+b\n");
+  EXPECT_EQ(read(folder / "browser.log"),
+            "--new\nhttps://github.com/search?type=repositories&q=a+b\n"
+            "--new\nhttps://github.com/a/b/releases\n");
   EXPECT_TRUE(std::filesystem::exists(folder / "app" / "data" / "library.db"));
 }
 
 TEST(Driver, RefusesABadConfiguration) {
   testkit::TempDir folder;
-  write(folder / "config.json", R"({"data":"/tmp/x","downloads":"/tmp/y","browser":"/tmp/z","colour":1})");
+  write(folder / "config.json", R"({"data":"/tmp/x","downloads":"/tmp/y","colour":1})");
   const auto [status, output] = run_driver(folder, folder / "config.json", "");
   EXPECT_EQ(status, 2);
   EXPECT_EQ(output, "");

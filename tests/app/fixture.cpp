@@ -1,11 +1,26 @@
 #include "fixture.h"
 
+#include <fstream>
 #include <stdexcept>
 
 namespace apptest {
+namespace {
 
-Core::Core() {
+void write_program(const std::filesystem::path& path, const std::string& script) {
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << script;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+}  // namespace
+
+Core::Core(const std::string& sysctl_output) {
   app::Host host;
+  host.mac.sysctl = folder / "bin" / "sysctl";
+  write_program(host.mac.sysctl, "#!/bin/sh\nprintf '" + sysctl_output + "\\n'\n");
+  host.mac.brew_arm64 = brew_arm64;
+  host.mac.brew_x64 = brew_x64;
+  host.mac.applications = folder / "Applications";
   host.open_github = [browser = browser](const std::string& address) {
     return browser->open(address);
   };
@@ -15,6 +30,10 @@ Core::Core() {
   auto opened = app::Services::open(database, downloads, data.builtin(), std::move(host));
   if (!opened) throw std::runtime_error("the core did not start: " + opened.error());
   services = std::move(*opened);
+}
+
+void Core::install_homebrew(const std::filesystem::path& brew) const {
+  write_program(brew, "#!/bin/sh\nexit 0\n");
 }
 
 }  // namespace apptest

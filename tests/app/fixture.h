@@ -49,12 +49,18 @@ class Events {
 // A running core on a library in a fresh temporary folder, with the store's small built-in
 // data set, a browser that records what it opens and a window host that records events.
 struct Core {
-  Core();
+  // `sysctl_output` is what the machine's sysctl prints: "1" on Apple silicon.
+  explicit Core(const std::string& sysctl_output = "0");
+
+  // Places a Homebrew executable at one of the machine's two Homebrew paths.
+  void install_homebrew(const std::filesystem::path& brew) const;
 
   testkit::TempDir folder;
   std::filesystem::path database = folder / "library.db";
   std::filesystem::path downloads = folder / "Downloads" / "Tavelo";
   fixtures::LibraryData data;
+  std::filesystem::path brew_arm64 = folder / "opt" / "homebrew" / "bin" / "brew";
+  std::filesystem::path brew_x64 = folder / "usr" / "local" / "bin" / "brew";
   std::shared_ptr<Browser> browser = std::make_shared<Browser>();
   std::shared_ptr<Events> events = std::make_shared<Events>();
   std::shared_ptr<app::Services> services;

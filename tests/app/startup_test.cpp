@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "app/dispatch.h"
 #include "app/path_text.h"
 #include "fixture.h"
+#include "download/macos_casks.h"
 #include "monthly/builtin.h"
 #include "store/lock.h"
 
@@ -50,6 +52,7 @@ TEST(Startup, FreshLibraryAnswersTheBuiltInCatalogAndEmptyLists) {
   EXPECT_EQ(keys(machine), (std::vector<std::string>{"platform", "arch", "packages", "directory",
                                                      "defaultDirectory"}));
   EXPECT_EQ(machine["platform"], "macos");
+  EXPECT_EQ(machine["arch"], "x64");
   EXPECT_EQ(machine["packages"], json::Ordered::object());
   EXPECT_EQ(machine["directory"], core.downloads.string());
   EXPECT_EQ(machine["defaultDirectory"], core.downloads.string());
@@ -81,6 +84,33 @@ TEST(Startup, ReflectsFavouritesTransfersAndTheChosenFolder) {
   EXPECT_EQ(record["attempt"], 1);
   EXPECT_EQ(payload["machine"]["directory"], "/elsewhere/gone");
   EXPECT_EQ(payload["machine"]["defaultDirectory"], core.downloads.string());
+}
+
+TEST(Startup, ListsTheCaskTableOnlyWithHomebrewAtTheArchitecturesPath) {
+  apptest::Core apple_silicon("1");
+  apple_silicon.install_homebrew(apple_silicon.brew_x64);
+  auto payload = startup(apple_silicon);
+  EXPECT_EQ(payload["machine"]["arch"], "ARM64");
+  EXPECT_EQ(payload["machine"]["packages"], json::Ordered::object());
+
+  apple_silicon.install_homebrew(apple_silicon.brew_arm64);
+  payload = startup(apple_silicon);
+  const auto& packages = payload["machine"]["packages"];
+  ASSERT_EQ(packages.size(), std::size(macos::CASKS));
+  EXPECT_EQ(packages["iina/iina"], "iina");
+  EXPECT_EQ(packages["utmapp/UTM"], "utm");
+  // Keys in byte order: upper-case names before lower-case ones.
+  const auto names = keys(packages);
+  EXPECT_TRUE(std::is_sorted(names.begin(), names.end()));
+  EXPECT_EQ(names.front(), "Automattic/harper");
+
+  apptest::Core intel("0");
+  intel.install_homebrew(intel.brew_arm64);
+  payload = startup(intel);
+  EXPECT_EQ(payload["machine"]["arch"], "x64");
+  EXPECT_EQ(payload["machine"]["packages"], json::Ordered::object());
+  intel.install_homebrew(intel.brew_x64);
+  EXPECT_EQ(startup(intel)["machine"]["packages"].size(), std::size(macos::CASKS));
 }
 
 TEST(Startup, ACorruptStoredMonthlyListGivesTheBuiltInIssues) {

@@ -1,6 +1,9 @@
 #include "config.h"
 
+#include "json/strict.h"
+
 #include <fstream>
+#include <utility>
 #include <set>
 #include <sstream>
 
@@ -55,22 +58,72 @@ Result<BuiltinTexts> read_builtin(const json::Value& value) {
   return texts;
 }
 
-Result<Network> read_network(const json::Value& value) {
+Status read_network(const json::Value& value, net::NetConfig& network) {
   if (!value.is_object()) return fail("network must be an object");
   if (auto known = only_keys(value, {"hosts", "ca"}, "network"); !known) {
     return std::move(known).take_error();
   }
-  Network network;
   auto ca = text(value, "ca", "network");
   if (!ca) return std::move(ca).take_error();
-  network.ca = *ca;
+  network.extra_ca_file = *ca;
   const auto hosts = value.find("hosts");
   if (hosts == value.end() || !hosts->is_object()) return fail("network needs the object hosts");
   for (const auto& item : hosts->items()) {
     if (!item.value().is_string()) return fail("network hosts map hosts to address texts");
-    network.hosts[item.key()] = item.value().get<std::string>();
+    network.connect_to[item.key()] = item.value().get<std::string>();
   }
-  return network;
+  return {};
+}
+
+Result<macos::Command> command(const json::Value& value, const std::string& key) {
+  if (!value.is_array() || value.empty()) return fail("mac " + key + " must be a program and its arguments");
+  macos::Command out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (!value[i].is_string()) return fail("mac " + key + " holds only texts");
+    if (i == 0) {
+      out.program = value[i].get<std::string>();
+    } else {
+      out.arguments.push_back(value[i].get<std::string>());
+    }
+  }
+  return out;
+}
+
+Result<macos::Mac> read_mac(const json::Value& value) {
+  if (!value.is_object()) return fail("mac must be an object");
+  if (auto known = only_keys(value,
+                             {"sysctl", "brew_arm64", "brew_x64", "open", "show_items",
+                              "applications", "home"},
+                             "mac");
+      !known) {
+    return std::move(known).take_error();
+  }
+  macos::Mac mac;
+  std::pair<const char*, std::filesystem::path*> paths[] = {{"sysctl", &mac.sysctl},
+                                                            {"brew_arm64", &mac.brew_arm64},
+                                                            {"brew_x64", &mac.brew_x64},
+                                                            {"applications", &mac.applications}};
+  for (auto& [key, target] : paths) {
+    auto path = text(value, key, "mac");
+    if (!path) return std::move(path).take_error();
+    *target = *path;
+  }
+  const auto open = value.find("open");
+  if (open == value.end()) return fail("mac needs open");
+  auto opener = command(*open, "open");
+  if (!opener) return std::move(opener).take_error();
+  mac.open = std::move(*opener);
+  if (const auto show = value.find("show_items"); show != value.end()) {
+    auto shower = command(*show, "show_items");
+    if (!shower) return std::move(shower).take_error();
+    mac.show_items = std::move(*shower);
+  }
+  if (value.contains("home")) {
+    auto home = text(value, "home", "mac");
+    if (!home) return std::move(home).take_error();
+    mac.home = *home;
+  }
+  return mac;
 }
 
 }  // namespace
@@ -82,8 +135,7 @@ Result<Config> read_config(const std::filesystem::path& file) {
   if (!root) return fail("configuration: " + root.error());
   if (!root->is_object()) return fail("configuration must be an object");
   if (auto known = only_keys(*root,
-                             {"data", "downloads", "builtin", "network", "mac", "browser",
-                              "events"},
+                             {"data", "downloads", "builtin", "network", "mac", "events"},
                              "configuration");
       !known) {
     return std::move(known).take_error();
@@ -96,9 +148,6 @@ Result<Config> read_config(const std::filesystem::path& file) {
   auto downloads = text(*root, "downloads", "configuration");
   if (!downloads) return std::move(downloads).take_error();
   config.downloads = *downloads;
-  auto browser = text(*root, "browser", "configuration");
-  if (!browser) return std::move(browser).take_error();
-  config.browser = *browser;
 
   const auto builtin = root->find("builtin");
   if (builtin == root->end()) return fail("configuration needs the object builtin");
@@ -107,14 +156,15 @@ Result<Config> read_config(const std::filesystem::path& file) {
   config.builtin = std::move(*texts);
 
   if (const auto network = root->find("network"); network != root->end()) {
-    auto read = read_network(*network);
-    if (!read) return std::move(read).take_error();
-    config.network = std::move(*read);
+    if (auto read = read_network(*network, config.network); !read) {
+      return std::move(read).take_error();
+    }
   }
-  if (const auto mac = root->find("mac"); mac != root->end()) {
-    if (!mac->is_object()) return fail("mac must be an object");
-    config.mac = *mac;
-  }
+  const auto mac = root->find("mac");
+  if (mac == root->end()) return fail("configuration needs the object mac");
+  auto machine = read_mac(*mac);
+  if (!machine) return std::move(machine).take_error();
+  config.mac = std::move(*machine);
   if (root->contains("events")) {
     auto events = text(*root, "events", "configuration");
     if (!events) return std::move(events).take_error();

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "json/strict.h"
+#include "download/macos_machine.h"
+#include "net/net_config.h"
 #include "runtime/result.h"
 
 namespace driver {
@@ -19,28 +20,22 @@ struct BuiltinTexts {
   std::string projects;
 };
 
-// Where the loopback fakes listen: each real host (host:443) goes to a loopback address, and
-// the test CA is trusted. Kept for the HTTP client.
-struct Network {
-  std::map<std::string, std::string> hosts;
-  std::filesystem::path ca;
-};
-
 // The driver's configuration file, one JSON object:
 //   "data"       the application-data folder (created with its parents; holds library.db)
 //   "downloads"  the default download folder
 //   "builtin"    {"main","windows","github","practical","projects"}: files of the built-in data
-//   "network"    {"hosts": {host: "127.0.0.1:port"}, "ca": file}   (optional)
-//   "mac"        the macOS stand-in paths, passed to the macOS module as they are (optional)
-//   "browser"    a file that receives each address handed to the browser, one per line
+//   "network"    {"hosts": {"host:443": "127.0.0.1:port"}, "ca": file}: where the loopback
+//                fakes listen and the authority they are trusted by (optional)
+//   "mac"        the machine's programs and folders: {"sysctl", "brew_arm64", "brew_x64",
+//                "applications": paths, "open": [program, leading arguments...],
+//                "show_items": [...] (optional), "home": path (optional)}
 //   "events"     a file that receives each application event as one JSON line (optional)
 struct Config {
   std::filesystem::path data;
   std::filesystem::path downloads;
   BuiltinTexts builtin;
-  std::optional<Network> network;
-  json::Value mac;
-  std::filesystem::path browser;
+  net::NetConfig network;
+  macos::Mac mac;
   std::optional<std::filesystem::path> events;
 };
 

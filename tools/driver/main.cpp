@@ -71,15 +71,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  auto browser = std::make_shared<LineLog>(config->browser);
   std::shared_ptr<LineLog> events;
   if (config->events) events = std::make_shared<LineLog>(*config->events);
 
   app::Host host;
-  host.open_github = [browser](const std::string& address) -> Status {
-    if (!browser->append(address)) return fail("无法打开 GitHub，请检查系统默认浏览器");
-    return {};
-  };
+  host.network = config->network;
+  host.mac = config->mac;
   host.emit = [events](std::string_view name, const std::string& payload) {
     if (!events) return;
     events->append("{\"event\":" + json::write(json::Value(std::string(name))) +
