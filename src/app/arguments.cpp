@@ -196,7 +196,8 @@ Result<Arguments::Value> read(ArgType type, const json::Value& value) {
 template <class T>
 const T& as(const Arguments::Value& value, std::string_view key) {
   const T* held = std::get_if<T>(&value);
-  if (held == nullptr) throw std::logic_error("argument " + std::string(key) + " read as another type");
+  if (held == nullptr)
+    throw std::logic_error("argument " + std::string(key) + " read as another type");
   return *held;
 }
 
@@ -215,13 +216,21 @@ const Arguments::Value& Arguments::find(std::string_view key) const {
   throw std::logic_error("argument " + std::string(key) + " is not declared");
 }
 
-const std::string& Arguments::text(std::string_view key) const { return as<std::string>(find(key), key); }
+const std::string& Arguments::text(std::string_view key) const {
+  return as<std::string>(find(key), key);
+}
 std::optional<std::string> Arguments::optional_text(std::string_view key) const {
   return as_optional<std::string>(find(key), key);
 }
-bool Arguments::boolean(std::string_view key) const { return as<bool>(find(key), key); }
-std::uint32_t Arguments::u32(std::string_view key) const { return as<std::uint32_t>(find(key), key); }
-std::int64_t Arguments::i64(std::string_view key) const { return as<std::int64_t>(find(key), key); }
+bool Arguments::boolean(std::string_view key) const {
+  return as<bool>(find(key), key);
+}
+std::uint32_t Arguments::u32(std::string_view key) const {
+  return as<std::uint32_t>(find(key), key);
+}
+std::int64_t Arguments::i64(std::string_view key) const {
+  return as<std::int64_t>(find(key), key);
+}
 std::optional<std::int64_t> Arguments::optional_i64(std::string_view key) const {
   return as_optional<std::int64_t>(find(key), key);
 }

@@ -50,9 +50,9 @@ struct Range {
 // not declare, or with another type than declared, is a programmer error and throws.
 class Arguments {
  public:
-  using Value = std::variant<std::monostate, std::string, bool, std::uint32_t, std::int64_t,
-                             std::vector<std::string>, std::vector<Range>, Source, ::Operation,
-                             ai::Request>;
+  using Value =
+      std::variant<std::monostate, std::string, bool, std::uint32_t, std::int64_t,
+                   std::vector<std::string>, std::vector<Range>, Source, ::Operation, ai::Request>;
 
   void add(std::string_view key, Value value) { values_.emplace_back(key, std::move(value)); }
 

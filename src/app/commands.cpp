@@ -75,7 +75,9 @@ const std::array<Command, 37> table = {{
 
 }  // namespace
 
-std::span<const Command> commands() { return table; }
+std::span<const Command> commands() {
+  return table;
+}
 
 const Command* find_command(std::string_view name) {
   for (const auto& command : table) {

@@ -54,9 +54,8 @@ Answer dispatch(const std::shared_ptr<Services>& services, std::string_view name
                 const json::Value& args) {
   std::promise<Answer> answer;
   auto arrived = answer.get_future();
-  const bool handled = invoke_handler(services, name, args, [&answer](Answer given) {
-    answer.set_value(std::move(given));
-  });
+  const bool handled = invoke_handler(
+      services, name, args, [&answer](Answer given) { answer.set_value(std::move(given)); });
   if (!handled) return fail(not_found(name));
   return arrived.get();
 }

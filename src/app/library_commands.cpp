@@ -34,8 +34,7 @@ Result<json::Ordered> favorite(const std::shared_ptr<Services>& services, const 
   return json::Ordered(*saved);
 }
 
-Result<json::Ordered> get_setup_lists(const std::shared_ptr<Services>& services,
-                                      const Arguments&) {
+Result<json::Ordered> get_setup_lists(const std::shared_ptr<Services>& services, const Arguments&) {
   auto storage = lock_storage(services->storage);
   if (!storage) return std::move(storage).take_error();
   auto lists = setup_lists::load((*storage)->connection, std::nullopt);
@@ -47,8 +46,8 @@ Result<json::Ordered> save_setup_list(const std::shared_ptr<Services>& services,
                                       const Arguments& args) {
   auto storage = lock_storage(services->storage);
   if (!storage) return std::move(storage).take_error();
-  auto list = setup_lists::save((*storage)->connection, args.optional_i64("id"),
-                                args.text("name"), args.texts("repos"));
+  auto list = setup_lists::save((*storage)->connection, args.optional_i64("id"), args.text("name"),
+                                args.texts("repos"));
   if (!list) return std::move(list).take_error();
   return list->to_json();
 }

@@ -32,9 +32,9 @@ std::size_t sequence(std::string_view bytes, std::size_t at, std::size_t& bad) {
     return 0;
   }
   for (std::size_t i = 1; i < length; ++i) {
-    const bool fits = at + i < bytes.size() &&
-                      continuation(static_cast<unsigned char>(bytes[at + i]), i == 1 ? low : 0x80,
-                                   i == 1 ? high : 0xBF);
+    const bool fits =
+        at + i < bytes.size() && continuation(static_cast<unsigned char>(bytes[at + i]),
+                                              i == 1 ? low : 0x80, i == 1 ? high : 0xBF);
     if (!fits) {
       bad = i;
       return 0;

@@ -10,6 +10,8 @@ namespace app {
 std::string lossy_utf8(std::string_view bytes);
 
 // A path written as text for the interface: its bytes, made lossless UTF-8 text.
-inline std::string path_text(const std::filesystem::path& path) { return lossy_utf8(path.native()); }
+inline std::string path_text(const std::filesystem::path& path) {
+  return lossy_utf8(path.native());
+}
 
 }  // namespace app

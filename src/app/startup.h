@@ -15,11 +15,11 @@ struct Services;
 
 // Facts about this machine that the interface builds its views with.
 struct Machine {
-  std::string platform = "macos";  // this program always sends "macos"
-  std::string arch;                // "ARM64" on Apple silicon, else "x64"
+  std::string platform = "macos";                    // this program always sends "macos"
+  std::string arch;                                  // "ARM64" on Apple silicon, else "x64"
   json::Ordered packages = json::Ordered::object();  // repository to Homebrew cask, sorted
-  std::string directory;           // the download folder in use
-  std::string default_directory;   // the Downloads folder joined with "Tavelo"
+  std::string directory;                             // the download folder in use
+  std::string default_directory;                     // the Downloads folder joined with "Tavelo"
 
   // The keys "platform", "arch", "packages", "directory", "defaultDirectory" in this order.
   json::Ordered to_json() const;

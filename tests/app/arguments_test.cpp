@@ -1,8 +1,9 @@
+#include "app/arguments.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "app/arguments.h"
 #include "app/commands.h"
 #include "json/strict.h"
 
@@ -109,7 +110,8 @@ TEST(ArgumentDecoding, AcceptsAndRefusesAsEachTypeSays) {
        "invalid args `repos` for command `save_setup_list`: invalid type: null, expected a "
        "sequence of strings"},
       // list of ranges
-      {"translate_readme", R"({"repo":"a/b","revision":"r","ranges":[[0,5],[5,18446744073709551615]]})", ""},
+      {"translate_readme",
+       R"({"repo":"a/b","revision":"r","ranges":[[0,5],[5,18446744073709551615]]})", ""},
       {"translate_readme", R"({"repo":"a/b","revision":"r","ranges":[[0,5,9]]})",
        "invalid args `ranges` for command `translate_readme`: invalid length 3 at index 0, "
        "expected an array of two unsigned integers"},
@@ -237,10 +239,20 @@ TEST(ArgumentDecoding, ReadsIntegersBuiltInMemoryLikeParsedOnes) {
 TEST(CommandTable, HoldsTheThirtySevenNamesWithTheirKinds) {
   const auto all = app::commands();
   ASSERT_EQ(all.size(), 37u);
-  const std::string_view synchronous[] = {
-      "startup",           "open_monthly", "favorite",      "get_setup_lists", "save_setup_list",
-      "delete_setup_list", "export_setup_list", "github",   "search_github",   "download",
-      "remove_transfer",   "pause",        "cancel",        "reveal"};
+  const std::string_view synchronous[] = {"startup",
+                                          "open_monthly",
+                                          "favorite",
+                                          "get_setup_lists",
+                                          "save_setup_list",
+                                          "delete_setup_list",
+                                          "export_setup_list",
+                                          "github",
+                                          "search_github",
+                                          "download",
+                                          "remove_transfer",
+                                          "pause",
+                                          "cancel",
+                                          "reveal"};
   std::size_t sync_count = 0;
   for (const auto& command : all) {
     EXPECT_EQ(app::find_command(command.name), &command);

@@ -97,7 +97,8 @@ TEST(OpenMonthly, OpensAnIssueOrAProjectItLists) {
   } cases[] = {
       {R"({"number":128})", issue_page, ""},
       {R"({"number":128,"repo":null})", issue_page, ""},
-      {R"({"number":128,"repo":"wireshark/wireshark"})", "https://github.com/wireshark/wireshark", ""},
+      {R"({"number":128,"repo":"wireshark/wireshark"})", "https://github.com/wireshark/wireshark",
+       ""},
       {R"({"number":128,"repo":"Wireshark/wireshark"})", "", "本期未收录该仓库"},
       {R"({"number":128,"repo":"iina/iina"})", "", "本期未收录该仓库"},
       {R"({"number":128,"repo":".x/y"})", "", "本期未收录该仓库"},

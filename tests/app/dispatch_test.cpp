@@ -1,10 +1,11 @@
+#include "app/dispatch.h"
+
 #include <gtest/gtest.h>
 
 #include <future>
 #include <thread>
 
 #include "app/commands.h"
-#include "app/dispatch.h"
 #include "fixture.h"
 
 namespace {
@@ -44,11 +45,11 @@ TEST(Dispatch, SynchronousCommandsAnswerBeforeReturning) {
   apptest::Core core;
   std::thread::id answered_on;
   std::string error;
-  const bool handled = app::invoke_handler(
-      core.services, "search_github", parse(R"({"query":"   "})"), [&](app::Answer answer) {
-        answered_on = std::this_thread::get_id();
-        error = answer.ok() ? "" : answer.error();
-      });
+  const bool handled = app::invoke_handler(core.services, "search_github",
+                                           parse(R"({"query":"   "})"), [&](app::Answer answer) {
+                                             answered_on = std::this_thread::get_id();
+                                             error = answer.ok() ? "" : answer.error();
+                                           });
   EXPECT_TRUE(handled);
   EXPECT_EQ(answered_on, std::this_thread::get_id());
   EXPECT_EQ(error, "请输入 1 到 180 个字符");

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,7 +73,8 @@ TEST(Driver, AnswersOneLinePerCommand) {
   }
   // The machine's programs are fakes: sysctl says Apple silicon, open logs its arguments.
   write(folder / "sysctl", "#!/bin/sh\necho 1\n");
-  write(folder / "open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + (folder / "browser.log").string() + "'\n");
+  write(folder / "open",
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + (folder / "browser.log").string() + "'\n");
   for (const auto* program : {"sysctl", "open"}) {
     std::filesystem::permissions(folder / program, std::filesystem::perms::owner_all);
   }
@@ -88,20 +89,21 @@ TEST(Driver, AnswersOneLinePerCommand) {
                            {"mac", mac}};
   write(folder / "config.json", json::write(config));
 
-  const auto [status, output] = run_driver(folder, folder / "config.json",
-                                           R"({"cmd":"favorite","args":{"repo":"acme/Rocket","saved":true}})"
-                                           "\n"
-                                           R"({"cmd":"search_github","args":{"query":" a b "}})"
-                                           "\n"
-                                           R"({"cmd":"github","args":{"repo":"a/b","releases":true}})"
-                                           "\n"
-                                           R"({"cmd":"Startup"})"
-                                           "\n"
-                                           R"({"cmd":"pause","args":{"id":"7"}})"
-                                           "\n"
-                                           "not json\n"
-                                           R"({"cmd":"get_setup_lists"})"
-                                           "\n");
+  const auto [status, output] =
+      run_driver(folder, folder / "config.json",
+                 R"({"cmd":"favorite","args":{"repo":"acme/Rocket","saved":true}})"
+                 "\n"
+                 R"({"cmd":"search_github","args":{"query":" a b "}})"
+                 "\n"
+                 R"({"cmd":"github","args":{"repo":"a/b","releases":true}})"
+                 "\n"
+                 R"({"cmd":"Startup"})"
+                 "\n"
+                 R"({"cmd":"pause","args":{"id":"7"}})"
+                 "\n"
+                 "not json\n"
+                 R"({"cmd":"get_setup_lists"})"
+                 "\n");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(output,
             "{\"ok\":[\"acme/Rocket\"]}\n"

@@ -45,22 +45,25 @@ TEST(Favorite, SavesListedProjectsAndCatalogAppsOnly) {
        "error: invalid args `saved` for command `favorite`: invalid type: string, expected a "
        "boolean"},
   };
-  for (const auto& step : steps) EXPECT_EQ(run(core, "favorite", step.args), step.answer) << step.args;
+  for (const auto& step : steps)
+    EXPECT_EQ(run(core, "favorite", step.args), step.answer) << step.args;
 }
 
 TEST(SetupLists, SaveRenameListAndDelete) {
   apptest::Core core;
   EXPECT_EQ(run(core, "get_setup_lists", "{}"), "[]");
-  EXPECT_EQ(run(core, "save_setup_list", R"({"id":null,"name":"  装机  ","repos":["a/b","A/B","c/d"]})"),
-            R"({"id":1,"name":"装机","repos":["a/b","c/d"]})");
+  EXPECT_EQ(
+      run(core, "save_setup_list", R"({"id":null,"name":"  装机  ","repos":["a/b","A/B","c/d"]})"),
+      R"({"id":1,"name":"装机","repos":["a/b","c/d"]})");
   EXPECT_EQ(run(core, "save_setup_list", R"({"name":"Work","repos":[]})"),
             R"({"id":2,"name":"Work","repos":[]})");
   EXPECT_EQ(run(core, "save_setup_list", R"({"id":null,"name":"work","repos":[]})"),
             "error: 已有同名清单，请换个名称");
   EXPECT_EQ(run(core, "save_setup_list", R"({"id":2,"name":"WORK","repos":["x/y"]})"),
             R"({"id":2,"name":"WORK","repos":["x/y"]})");
-  EXPECT_EQ(run(core, "get_setup_lists", "{}"),
-            R"([{"id":1,"name":"装机","repos":["a/b","c/d"]},{"id":2,"name":"WORK","repos":["x/y"]}])");
+  EXPECT_EQ(
+      run(core, "get_setup_lists", "{}"),
+      R"([{"id":1,"name":"装机","repos":["a/b","c/d"]},{"id":2,"name":"WORK","repos":["x/y"]}])");
   EXPECT_EQ(run(core, "delete_setup_list", R"({"id":1})"), "null");
   EXPECT_EQ(run(core, "delete_setup_list", R"({"id":1})"), "error: 清单已不存在");
   EXPECT_EQ(run(core, "save_setup_list", R"({"id":1,"name":"装机","repos":[]})"),
@@ -78,7 +81,8 @@ TEST(SetupLists, ExportWritesIntoTheCurrentDownloadFolder) {
 
   // The default folder does not exist yet; the export creates it.
   const auto first = core.downloads / "Tavelo-开发工具.json";
-  EXPECT_EQ(run(core, "export_setup_list", R"({"id":1})"), json::write(json::Value(first.string())));
+  EXPECT_EQ(run(core, "export_setup_list", R"({"id":1})"),
+            json::write(json::Value(first.string())));
   EXPECT_EQ(read(first),
             "{\n  \"format\": \"tavelo-setup\",\n  \"name\": \"开发工具\",\n  \"repos\": [\n    "
             "\"a/b\"\n  ],\n  \"version\": 1\n}");
@@ -129,6 +133,37 @@ TEST(Services, OpeningFailsWithTheDatabasesOwnText) {
   EXPECT_FALSE(opened.error().empty());
 }
 
+TEST(Services, AClientThatCannotBeBuiltEndsStartUpAfterTheLibraryWasRepaired) {
+  testkit::TempDir folder;
+  fixtures::LibraryData data;
+  const auto database = folder / "library.db";
+  {
+    // A transfer that an earlier run left downloading.
+    auto storage = Storage::open_file(database, data.builtin());
+    ASSERT_TRUE(storage.ok()) << storage.error();
+    auto transfer = storage->add_transfer("acme/Rocket", "Rocket.dmg", 10, std::nullopt);
+    ASSERT_TRUE(transfer.ok()) << transfer.error();
+    transfer->status = "downloading";
+    ASSERT_TRUE(storage->update(*transfer, std::nullopt).ok());
+  }
+  app::Host host;
+  host.network.extra_ca_file = folder / "missing-ca.pem";
+  auto opened = app::Services::open(database, folder / "Downloads" / "Tavelo", data.builtin(),
+                                    std::move(host));
+  ASSERT_FALSE(opened.ok());
+  EXPECT_FALSE(opened.error().empty());
+
+  // Read the row without opening the library again, which would repair it by itself.
+  auto connection = db::Connection::open(database.string());
+  ASSERT_TRUE(connection.ok());
+  auto row = connection->prepare("SELECT status,message FROM transfers");
+  ASSERT_TRUE(row.ok());
+  auto stepped = row->step();
+  ASSERT_TRUE(stepped.ok() && *stepped);
+  EXPECT_EQ(*row->text(0), "failed");
+  EXPECT_EQ(*row->text(1), "上次下载已中断，请重试");
+}
+
 TEST(Notifier, SendsTheTransferRecordAndIgnoresFailures) {
   apptest::Core core;
   Transfer transfer;
@@ -152,9 +187,8 @@ TEST(Notifier, SendsTheTransferRecordAndIgnoresFailures) {
   transfer.name = "bad\xFF";
   core.services->notify(transfer);
   EXPECT_EQ(core.events->sent().size(), 1u);
-  app::Notifier failing([](std::string_view, const std::string&) {
-    throw std::runtime_error("window gone");
-  });
+  app::Notifier failing(
+      [](std::string_view, const std::string&) { throw std::runtime_error("window gone"); });
   EXPECT_NO_THROW(failing(Transfer{}));
   app::Notifier absent(nullptr);
   EXPECT_NO_THROW(absent(Transfer{}));

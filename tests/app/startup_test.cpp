@@ -6,8 +6,8 @@
 
 #include "app/dispatch.h"
 #include "app/path_text.h"
-#include "fixture.h"
 #include "download/macos_casks.h"
+#include "fixture.h"
 #include "monthly/builtin.h"
 #include "store/lock.h"
 
@@ -31,8 +31,8 @@ std::vector<std::string> keys(const json::Ordered& object) {
 TEST(Startup, FreshLibraryAnswersTheBuiltInCatalogAndEmptyLists) {
   apptest::Core core;
   const auto payload = startup(core);
-  EXPECT_EQ(keys(payload),
-            (std::vector<std::string>{"catalog", "charts", "monthly", "saved", "history", "machine"}));
+  EXPECT_EQ(keys(payload), (std::vector<std::string>{"catalog", "charts", "monthly", "saved",
+                                                     "history", "machine"}));
 
   const auto& catalog = payload["catalog"];
   EXPECT_EQ(keys(catalog), (std::vector<std::string>{"generatedAt", "apps", "platforms"}));
@@ -76,10 +76,9 @@ TEST(Startup, ReflectsFavouritesTransfersAndTheChosenFolder) {
   EXPECT_EQ(payload["saved"], json::Ordered::array({"listed/Project", "acme/Rocket"}));
   ASSERT_EQ(payload["history"].size(), 1u);
   const auto& record = payload["history"][0];
-  EXPECT_EQ(keys(record),
-            (std::vector<std::string>{"id", "repo", "name", "size", "done", "status", "message",
-                                      "created", "digest", "tag", "expected", "mirror",
-                                      "attempt"}));
+  EXPECT_EQ(keys(record), (std::vector<std::string>{"id", "repo", "name", "size", "done", "status",
+                                                    "message", "created", "digest", "tag",
+                                                    "expected", "mirror", "attempt"}));
   EXPECT_EQ(record["tag"], "v1");
   EXPECT_EQ(record["attempt"], 1);
   EXPECT_EQ(payload["machine"]["directory"], "/elsewhere/gone");
@@ -118,10 +117,11 @@ TEST(Startup, ACorruptStoredMonthlyListGivesTheBuiltInIssues) {
   {
     auto storage = lock_storage(core.services->storage);
     ASSERT_TRUE(storage.ok());
-    ASSERT_TRUE((*storage)
-                    ->connection.execute_batch(
-                        "INSERT INTO cache(id,payload) VALUES(3,'{\"checked\":5,\"issues\":[')")
-                    .ok());
+    ASSERT_TRUE(
+        (*storage)
+            ->connection
+            .execute_batch("INSERT INTO cache(id,payload) VALUES(3,'{\"checked\":5,\"issues\":[')")
+            .ok());
   }
   const auto payload = startup(core);
   EXPECT_EQ(json::write(payload["monthly"]), json::write(monthly::to_json(monthly::builtin())));

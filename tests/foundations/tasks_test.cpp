@@ -1,11 +1,11 @@
+#include "runtime/tasks.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <future>
 #include <mutex>
-
-#include "runtime/tasks.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "config.h"
 
-#include "json/strict.h"
-
 #include <fstream>
-#include <utility>
 #include <set>
 #include <sstream>
+#include <utility>
+
+#include "json/strict.h"
 
 namespace driver {
 namespace {
@@ -37,8 +37,8 @@ Result<std::string> text(const json::Value& object, const std::string& key,
 
 Result<BuiltinTexts> read_builtin(const json::Value& value) {
   if (!value.is_object()) return fail("builtin must be an object");
-  if (auto known = only_keys(value, {"main", "windows", "github", "practical", "projects"},
-                             "builtin");
+  if (auto known =
+          only_keys(value, {"main", "windows", "github", "practical", "projects"}, "builtin");
       !known) {
     return std::move(known).take_error();
   }
@@ -76,7 +76,8 @@ Status read_network(const json::Value& value, net::NetConfig& network) {
 }
 
 Result<macos::Command> command(const json::Value& value, const std::string& key) {
-  if (!value.is_array() || value.empty()) return fail("mac " + key + " must be a program and its arguments");
+  if (!value.is_array() || value.empty())
+    return fail("mac " + key + " must be a program and its arguments");
   macos::Command out;
   for (std::size_t i = 0; i < value.size(); ++i) {
     if (!value[i].is_string()) return fail("mac " + key + " holds only texts");
@@ -91,10 +92,9 @@ Result<macos::Command> command(const json::Value& value, const std::string& key)
 
 Result<macos::Mac> read_mac(const json::Value& value) {
   if (!value.is_object()) return fail("mac must be an object");
-  if (auto known = only_keys(value,
-                             {"sysctl", "brew_arm64", "brew_x64", "open", "show_items",
-                              "applications", "home"},
-                             "mac");
+  if (auto known = only_keys(
+          value, {"sysctl", "brew_arm64", "brew_x64", "open", "show_items", "applications", "home"},
+          "mac");
       !known) {
     return std::move(known).take_error();
   }
@@ -134,8 +134,7 @@ Result<Config> read_config(const std::filesystem::path& file) {
   auto root = json::parse(*content);
   if (!root) return fail("configuration: " + root.error());
   if (!root->is_object()) return fail("configuration must be an object");
-  if (auto known = only_keys(*root,
-                             {"data", "downloads", "builtin", "network", "mac", "events"},
+  if (auto known = only_keys(*root, {"data", "downloads", "builtin", "network", "mac", "events"},
                              "configuration");
       !known) {
     return std::move(known).take_error();
