@@ -19,8 +19,8 @@ constexpr std::array<std::string_view, 10> kOverlayKeys = {
     "github",   "community", "reference", "practical",     "access"};
 
 // Keys a matched curated entry sets on the app, for entries from each list.
-constexpr std::array<std::string_view, 6> kProjectKeys = {"title",     "summary",   "localCategory",
-                                                          "github",    "community", "reference"};
+constexpr std::array<std::string_view, 6> kProjectKeys = {"title",  "summary",   "localCategory",
+                                                          "github", "community", "reference"};
 constexpr std::array<std::string_view, 3> kPracticalKeys = {"title", "summary", "localCategory"};
 
 const std::string* text_member(const json::Value& value, std::string_view key) {
@@ -89,7 +89,8 @@ Result<Catalog> build(Catalog main, const Builtin& builtin) {
   // Lower-cased repository to the key as the main catalog writes it, before anything is added.
   std::unordered_map<std::string, std::string> spelled;
   for (const auto& entry : main.platforms) spelled[text::ascii_lower(entry.first)] = entry.first;
-  const auto list_for = [&](const std::string& full_name, const std::string& lowered) -> std::vector<Platform>& {
+  const auto list_for = [&](const std::string& full_name,
+                            const std::string& lowered) -> std::vector<Platform>& {
     const auto found = spelled.find(lowered);
     return main.platforms[found == spelled.end() ? full_name : found->second];
   };

@@ -27,7 +27,8 @@ bool is_optional_text(const json::Value& app, const char* key) {
 }
 
 bool all_texts(const json::Value& array) {
-  return std::all_of(array.begin(), array.end(), [](const json::Value& v) { return v.is_string(); });
+  return std::all_of(array.begin(), array.end(),
+                     [](const json::Value& v) { return v.is_string(); });
 }
 
 // A JSON integer token from 0 to 2^64-1; fractions, exponents and negatives are refused.
@@ -66,7 +67,9 @@ bool valid_download(const json::Value& app, const std::string& full_name, Platfo
   return std::string_view(url).starts_with(prefix);
 }
 
-bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool is_leap(int year) {
+  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 // Reads `count` ASCII digits at `at`, or -1 when any byte is not a digit.
 int digits(std::string_view text, std::size_t at, std::size_t count) {
@@ -107,10 +110,12 @@ bool valid_app(PlatformIndex& platforms, Platform wanted, const json::Value& app
   const std::size_t slash = full_name.find('/');
   if (slash == std::string::npos || !store::valid_repo(full_name)) return false;
   const std::string_view whole(full_name);
-  if (!is_text(app, "owner") || app.find("owner")->get_ref<const std::string&>() != whole.substr(0, slash)) {
+  if (!is_text(app, "owner") ||
+      app.find("owner")->get_ref<const std::string&>() != whole.substr(0, slash)) {
     return false;
   }
-  if (!is_text(app, "name") || app.find("name")->get_ref<const std::string&>() != whole.substr(slash + 1)) {
+  if (!is_text(app, "name") ||
+      app.find("name")->get_ref<const std::string&>() != whole.substr(slash + 1)) {
     return false;
   }
   if (!is_count(app, "stars")) return false;
@@ -125,7 +130,8 @@ bool valid_app(PlatformIndex& platforms, Platform wanted, const json::Value& app
       shots != app.end() && !shots->is_null() && !(shots->is_array() && all_texts(*shots))) {
     return false;
   }
-  if (const auto topics = app.find("topics"); topics == app.end() || !topics->is_array() || !all_texts(*topics)) {
+  if (const auto topics = app.find("topics");
+      topics == app.end() || !topics->is_array() || !all_texts(*topics)) {
     return false;
   }
   bool credited = false;
@@ -146,7 +152,8 @@ Result<Catalog> parse(std::string_view text, Platform wanted) {
   if (!root.is_object()) return fail(std::string(kBadFormat));
   const auto generated = root.find("generatedAt");
   const auto apps = root.find("apps");
-  if (generated == root.end() || !generated->is_string() || apps == root.end() || !apps->is_array()) {
+  if (generated == root.end() || !generated->is_string() || apps == root.end() ||
+      !apps->is_array()) {
     return fail(std::string(kBadFormat));
   }
 

@@ -10,9 +10,9 @@ Result<ProjectIndex> parse_project_index(std::string_view text) {
   if (!read || !read->is_object()) return fail("project index");
   ProjectIndex index;
   for (const auto& [repo, tags] : read->items()) {
-    const bool texts = tags.is_array() && std::all_of(tags.begin(), tags.end(), [](const json::Value& tag) {
-                         return tag.is_string();
-                       });
+    const bool texts =
+        tags.is_array() && std::all_of(tags.begin(), tags.end(),
+                                       [](const json::Value& tag) { return tag.is_string(); });
     if (!texts) return fail("project index");
     index.insert(index.end(), repo);
   }

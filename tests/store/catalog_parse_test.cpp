@@ -49,12 +49,24 @@ TEST(CatalogValidApp, EachCheckDropsTheApp) {
       {"version a number", [](json::Value& a) { a["version"] = 1; }, false},
       {"version a text", [](json::Value& a) { a["version"] = "1.0"; }, true},
       {"screenshots null", [](json::Value& a) { a["screenshots"] = nullptr; }, true},
-      {"screenshots texts", [](json::Value& a) { a["screenshots"] = {"a.png", "b.png"}; }, true},
-      {"screenshots with a number", [](json::Value& a) { a["screenshots"] = {"a.png", 2}; }, false},
+      {"screenshots texts",
+       [](json::Value& a) {
+         a["screenshots"] = {"a.png", "b.png"};
+       },
+       true},
+      {"screenshots with a number",
+       [](json::Value& a) {
+         a["screenshots"] = {"a.png", 2};
+       },
+       false},
       {"screenshots a text", [](json::Value& a) { a["screenshots"] = "a.png"; }, false},
       {"topics missing", [](json::Value& a) { a.erase("topics"); }, false},
       {"topics empty", [](json::Value& a) { a["topics"] = json::Value::array(); }, true},
-      {"topics with null", [](json::Value& a) { a["topics"] = {"x", nullptr}; }, false},
+      {"topics with null",
+       [](json::Value& a) {
+         a["topics"] = {"x", nullptr};
+       },
+       false},
       {"topics null", [](json::Value& a) { a["topics"] = nullptr; }, false},
       {"downloads missing", [](json::Value& a) { a.erase("downloads"); }, false},
       {"downloads null", [](json::Value& a) { a["downloads"] = nullptr; }, false},
@@ -63,35 +75,43 @@ TEST(CatalogValidApp, EachCheckDropsTheApp) {
       {"file a text", [](json::Value& a) { a["downloads"]["macos"]["file"] = "true"; }, false},
       {"size negative", [](json::Value& a) { a["downloads"]["macos"]["size"] = -5; }, false},
       {"size a float", [](json::Value& a) { a["downloads"]["macos"]["size"] = 5.0; }, false},
-      {"download name missing", [](json::Value& a) { a["downloads"]["macos"].erase("name"); }, false},
+      {"download name missing", [](json::Value& a) { a["downloads"]["macos"].erase("name"); },
+       false},
       {"url missing", [](json::Value& a) { a["downloads"]["macos"].erase("url"); }, false},
       {"url into a fork",
        [](json::Value& a) {
-         a["downloads"]["macos"]["url"] = "https://github.com/fork/name/releases/download/v1/App.dmg";
+         a["downloads"]["macos"]["url"] =
+             "https://github.com/fork/name/releases/download/v1/App.dmg";
        },
        false},
       {"url in other letter case",
        [](json::Value& a) {
-         a["downloads"]["macos"]["url"] = "https://github.com/Owner/name/releases/download/v1/App.dmg";
+         a["downloads"]["macos"]["url"] =
+             "https://github.com/Owner/name/releases/download/v1/App.dmg";
        },
        false},
       {"url over plain HTTP",
        [](json::Value& a) {
-         a["downloads"]["macos"]["url"] = "http://github.com/owner/name/releases/download/v1/App.dmg";
+         a["downloads"]["macos"]["url"] =
+             "http://github.com/owner/name/releases/download/v1/App.dmg";
        },
        false},
       {"url outside the release files",
-       [](json::Value& a) { a["downloads"]["macos"]["url"] = "https://github.com/owner/name/archive/v1.zip"; },
+       [](json::Value& a) {
+         a["downloads"]["macos"]["url"] = "https://github.com/owner/name/archive/v1.zip";
+       },
        false},
       {"url to a repository sharing the prefix",
        [](json::Value& a) {
-         a["downloads"]["macos"]["url"] = "https://github.com/owner/name2/releases/download/v1/App.dmg";
+         a["downloads"]["macos"]["url"] =
+             "https://github.com/owner/name2/releases/download/v1/App.dmg";
        },
        false},
       {"only a windows download",
        [](json::Value& a) {
          a["downloads"]["windows"] = a["downloads"]["macos"];
-         a["downloads"]["windows"]["url"] = "https://github.com/owner/name/releases/download/v1/App.exe";
+         a["downloads"]["windows"]["url"] =
+             "https://github.com/owner/name/releases/download/v1/App.exe";
          a["downloads"].erase("macos");
        },
        false},
@@ -106,7 +126,8 @@ TEST(CatalogValidApp, EachCheckDropsTheApp) {
 }
 
 TEST(CatalogValidApp, NonObjectAppsAreDropped) {
-  for (const json::Value& app : {json::Value(nullptr), json::Value("owner/name"), json::Value::array()}) {
+  for (const json::Value& app :
+       {json::Value(nullptr), json::Value("owner/name"), json::Value::array()}) {
     catalog::PlatformIndex platforms;
     EXPECT_FALSE(catalog::valid_app(platforms, Platform::Macos, app)) << app.dump();
     EXPECT_TRUE(platforms.empty());
@@ -148,8 +169,9 @@ TEST(CatalogParse, OnlyTheFirstAppOfARepositoryStays) {
   json::Value second = fixtures::app("o", "n");
   second["stars"] = 2;
   // An earlier copy with only a windows download does not take the macOS credit.
-  auto parsed = catalog::parse(fixtures::catalog_text({fixtures::app("o", "n", {"windows"}), first, second}),
-                               Platform::Macos);
+  auto parsed =
+      catalog::parse(fixtures::catalog_text({fixtures::app("o", "n", {"windows"}), first, second}),
+                     Platform::Macos);
   ASSERT_TRUE(parsed) << parsed.error();
   ASSERT_EQ(parsed->apps.size(), 1u);
   EXPECT_EQ(parsed->apps[0]["stars"], 1);
@@ -175,10 +197,10 @@ TEST(CatalogParse, GeneratedAtMustBeTheServiceForm) {
       {"2025-01-01T24:00:00.000Z", false},
       {"2025-01-01T23:60:00.000Z", false},
       {"2025-01-01T23:59:60.000Z", false},
-      {"2025-06-01T08:30:00Z", false},        // no fractional seconds
-      {"2025-06-01T08:30:00.0000Z", false},   // four fractional digits
+      {"2025-06-01T08:30:00Z", false},       // no fractional seconds
+      {"2025-06-01T08:30:00.0000Z", false},  // four fractional digits
       {"2025-06-01T08:30:00.000+00:00", false},
-      {"2025-06-01T08:30:00.00+0Z", false},   // 24 bytes, not a time
+      {"2025-06-01T08:30:00.00+0Z", false},  // 24 bytes, not a time
       {"2025-06-01t08:30:00.000Z", false},
       {"2025-06-01T08:30:00.000z", false},
       {"2025-06-01 08:30:00.000Z", false},
@@ -214,10 +236,10 @@ TEST(CatalogParse, RefusesTextThatIsNotACatalog) {
       {"an extra top-level key", R"({"extra":1,)" + good.substr(1), nullptr},
       {"text after the object", good + "x", kBadFormat},
       {"a second object", good + "{}", kBadFormat},
-      {"repeated generatedAt",
-       R"({"generatedAt":"2025-06-01T08:30:00.000Z",)" + good.substr(1), kBadFormat},
-      {"repeated key inside an app",
-       good.substr(0, good.size() - 3) + R"(,"stars":1}]})", kBadFormat},
+      {"repeated generatedAt", R"({"generatedAt":"2025-06-01T08:30:00.000Z",)" + good.substr(1),
+       kBadFormat},
+      {"repeated key inside an app", good.substr(0, good.size() - 3) + R"(,"stars":1}]})",
+       kBadFormat},
       {"nesting of 128 levels", shallow, nullptr},
       {"nesting of 129 levels", deep, kBadFormat},
       {"generatedAt missing", "{\"apps\":[" + app + "]}", kBadFormat},
@@ -228,7 +250,8 @@ TEST(CatalogParse, RefusesTextThatIsNotACatalog) {
       {"not JSON", "catalog", kBadFormat},
       {"empty", "", kBadFormat},
       {"no apps", R"({"generatedAt":"2025-06-01T08:30:00.000Z","apps":[]})", kNoApps},
-      {"only invalid apps", R"({"generatedAt":"2025-06-01T08:30:00.000Z","apps":[1,null,{}]})", kNoApps},
+      {"only invalid apps", R"({"generatedAt":"2025-06-01T08:30:00.000Z","apps":[1,null,{}]})",
+       kNoApps},
   };
   for (const auto& c : cases) {
     auto parsed = catalog::parse(c.text, Platform::Macos);
