@@ -36,8 +36,8 @@ json::Ordered ActionRecord::to_json() const {
   return out;
 }
 
-Status Storage::record_action(std::string_view repo, Operation operation,
-                              std::string_view version, const std::optional<std::string>& error) {
+Status Storage::record_action(std::string_view repo, Operation operation, std::string_view version,
+                              const std::optional<std::string>& error) {
   auto statement = connection.prepare(
       "INSERT INTO software_history(repo,operation,version,error) VALUES(?1,?2,?3,?4)");
   if (!statement) return std::move(statement).take_error();

@@ -15,7 +15,9 @@ constexpr const char* kListed = "该项目已收录，请从应用目录打开�
 
 const std::string kDigest = "sha512:" + std::string(128, 'F');
 
-std::string answer(const Status& status) { return status ? "" : status.error(); }
+std::string answer(const Status& status) {
+  return status ? "" : status.error();
+}
 
 // The name-syntax refusal that the external check passes on unchanged.
 std::string malformed(const std::string& repo) {

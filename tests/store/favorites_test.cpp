@@ -81,7 +81,8 @@ TEST_F(Library, DownloadFolderSetting) {
 TEST_F(Library, SoftwareHistoryShowsTheNewestHundred) {
   for (int i = 1; i <= 101; ++i) {
     const auto error = i == 101 ? std::optional<std::string>("安装失败") : std::nullopt;
-    ASSERT_TRUE(storage.record_action("acme/Rocket", i % 2 ? Operation::Install : Operation::Upgrade,
+    ASSERT_TRUE(storage.record_action("acme/Rocket",
+                                      i % 2 ? Operation::Install : Operation::Upgrade,
                                       "1." + std::to_string(i), error));
   }
   auto history = storage.software_history();

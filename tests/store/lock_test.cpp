@@ -1,3 +1,5 @@
+#include "store/lock.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "store/fixtures/library.h"
-#include "store/lock.h"
 #include "store/setup_lists.h"
 
 namespace {
@@ -44,10 +45,12 @@ TEST(LockStorage, APoisonedStorageRefusesEveryOperation) {
   };
   bool ran = false;
   for (const auto& operation : operations) {
-    EXPECT_EQ(under_lock(shared, [&](Storage& s) {
-      ran = true;
-      operation(s);
-    }), "数据暂时不可用");
+    EXPECT_EQ(under_lock(shared,
+                         [&](Storage& s) {
+                           ran = true;
+                           operation(s);
+                         }),
+              "数据暂时不可用");
   }
   EXPECT_EQ(under_lock(shared, [&](Storage&) { ran = true; }), "数据暂时不可用");
   EXPECT_FALSE(ran);

@@ -1,3 +1,5 @@
+#include "store/setup_export.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "store/setup_export.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "store/setup_lists.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "store/fixtures/library.h"
-#include "store/setup_lists.h"
 
 namespace {
 
@@ -172,11 +173,13 @@ TEST_F(SetupLists, RepositoryLimitIsCountedBeforeDuplicatesAreDropped) {
 
 TEST_F(SetupLists, DuplicatesKeepTheirFirstLetterCaseAndPlace) {
   EXPECT_EQ(setup_lists::dedupe({"b/B", "a/a", "B/b", "A/A", "c/c"}), (Names{"b/B", "a/a", "c/c"}));
-  auto saved = setup_lists::save(connection, std::nullopt, "Dev", {"Acme/Rocket", "x/y", "acme/rocket"});
+  auto saved =
+      setup_lists::save(connection, std::nullopt, "Dev", {"Acme/Rocket", "x/y", "acme/rocket"});
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->repos, (Names{"Acme/Rocket", "x/y"}));
-  EXPECT_EQ(integer(storage, "SELECT count(*) FROM setup_lists WHERE repos='[\"Acme/Rocket\",\"x/y\"]'"),
-            1);
+  EXPECT_EQ(
+      integer(storage, "SELECT count(*) FROM setup_lists WHERE repos='[\"Acme/Rocket\",\"x/y\"]'"),
+      1);
 }
 
 TEST_F(SetupLists, ListingIsOldestFirstAndAnEmptyListIsStoredAsEmptyArray) {
@@ -191,7 +194,7 @@ TEST_F(SetupLists, ListingIsOldestFirstAndAnEmptyListIsStoredAsEmptyArray) {
   EXPECT_TRUE((*all)[0].repos.empty());
   EXPECT_EQ((*all)[1].repos, (Names{"a/b", "c/d"}));
   EXPECT_EQ(json::write((*all)[1].to_json()), "{\"id\":" + std::to_string(second->id) +
-                                                   ",\"name\":\"Two\",\"repos\":[\"a/b\",\"c/d\"]}");
+                                                  ",\"name\":\"Two\",\"repos\":[\"a/b\",\"c/d\"]}");
   auto missing = setup_lists::load(connection, 999);
   ASSERT_TRUE(missing);
   EXPECT_TRUE(missing->empty());
@@ -213,8 +216,8 @@ TEST_F(SetupLists, AStoredListThatIsNotAnArrayOfTextsFailsTheListing) {
   ASSERT_TRUE(setup_lists::save(connection, std::nullopt, "Good", {"a/b"}));
   for (const std::string bad : {"[1]", "{}", "[\"a/b\"", "null"}) {
     run(storage, "DELETE FROM setup_lists WHERE name='Bad'");
-    auto insert = connection.prepare(
-        "INSERT INTO setup_lists(name,name_key,repos) VALUES('Bad','bad',?1)");
+    auto insert =
+        connection.prepare("INSERT INTO setup_lists(name,name_key,repos) VALUES('Bad','bad',?1)");
     insert->bind(1, std::string_view(bad));
     ASSERT_TRUE(insert->execute());
     EXPECT_EQ(setup_lists::load(connection, std::nullopt).error(), "无法读取清单内容") << bad;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <string>
 #include <vector>
 
@@ -31,10 +30,9 @@ std::vector<std::string> transfer_columns(Storage& storage) {
 TEST(StorageOpen, CreatesTheSchemaOfAFreshLibrary) {
   fixtures::Library library;
   auto storage = library.open();
-  EXPECT_EQ(tables(storage),
-            (std::vector<std::string>{"cache", "project_icons", "readme_zh", "readmes", "saved",
-                                      "settings", "software_history", "transfer_files",
-                                      "transfers"}));
+  EXPECT_EQ(tables(storage), (std::vector<std::string>{
+                                 "cache", "project_icons", "readme_zh", "readmes", "saved",
+                                 "settings", "software_history", "transfer_files", "transfers"}));
   const auto columns = transfer_columns(storage);
   ASSERT_FALSE(columns.empty());
   EXPECT_EQ(columns.back(), "directory");
@@ -63,8 +61,7 @@ TEST(StorageOpen, LegacyTransfersGainTheFolderColumnOnce) {
     auto storage = library.open();
     EXPECT_EQ(transfer_columns(storage).back(), "directory");
     EXPECT_EQ(integer(storage, "SELECT count(*) FROM transfers WHERE directory IS NULL"), 1);
-    EXPECT_EQ(integer(storage, "SELECT count(*) FROM sqlite_master WHERE name='monthly_icons'"),
-              0);
+    EXPECT_EQ(integer(storage, "SELECT count(*) FROM sqlite_master WHERE name='monthly_icons'"), 0);
   }
   auto again = library.open();
   const auto columns = transfer_columns(again);
@@ -174,11 +171,12 @@ TEST(StorageOpen, DeletingATransferDeletesItsResumeRowAndTokensDiffer) {
       "INSERT INTO transfers(id,repo,name,size,status) VALUES(1,'a/b','x',1,'failed'),"
       "(2,'a/c','y',1,'failed');"
       "INSERT INTO transfer_files(id,tag,mirror,attempt) VALUES(1,'v1',0,1),(2,'v1',0,1);");
-  EXPECT_EQ(integer(storage, "SELECT count(*) FROM transfer_files WHERE token GLOB "
-                             "'[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]"
-                             "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]"
-                             "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]"
-                             "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]'"),
+  EXPECT_EQ(integer(storage,
+                    "SELECT count(*) FROM transfer_files WHERE token GLOB "
+                    "'[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]"
+                    "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]"
+                    "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]"
+                    "[0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f][0-9a-f]'"),
             2);
   EXPECT_EQ(integer(storage, "SELECT count(DISTINCT token) FROM transfer_files"), 2);
   run(storage, "DELETE FROM transfers WHERE id=1");
