@@ -103,6 +103,16 @@ TEST_F(Library, SoftwareHistoryShowsTheNewestHundred) {
   EXPECT_EQ(keys, (Names{"id", "repo", "operation", "version", "error", "created"}));
 }
 
+TEST_F(Library, FailingStatementsAnswerTheDatabaseText) {
+  run(storage, "DROP TABLE saved; DROP TABLE software_history");
+  EXPECT_EQ(storage.saved().error(), "no such table: saved");
+  EXPECT_EQ(storage.favorite("acme/Rocket", true).error(), "no such table: saved");
+  EXPECT_EQ(storage.favorite("acme/Rocket", false).error(), "no such table: saved");
+  EXPECT_EQ(storage.record_action("acme/Rocket", Operation::Install, "1.0", std::nullopt).error(),
+            "no such table: software_history");
+  EXPECT_EQ(storage.software_history().error(), "no such table: software_history");
+}
+
 TEST(Operation, WordsAreExact) {
   struct Case {
     std::string word;
