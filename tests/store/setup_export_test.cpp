@@ -1,9 +1,11 @@
 #include "store/setup_export.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -128,13 +130,47 @@ TEST(SetupExport, CreatesAMissingFolder) {
   EXPECT_EQ(*written, (folder / "Tavelo-List.json").string());
 }
 
-TEST(SetupExport, FolderFailures) {
+// Holds the file-size limit of the process at zero, so that every write fails.
+class NoFileSpace {
+ public:
+  NoFileSpace() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = saved_;
+    none.rlim_cur = 0;
+    setrlimit(RLIMIT_FSIZE, &none);
+  }
+  ~NoFileSpace() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+TEST(SetupExport, AFailedWriteLeavesNoFile) {
+  testkit::TempDir folder;
+  Result<std::string> written = fail("");
+  {
+    NoFileSpace full;
+    written = setup_lists::export_file({1, "List", {"a/b"}}, folder.path());
+  }
+  EXPECT_EQ(written.error(), "无法写入清单文件");
+  EXPECT_TRUE(entries(folder.path()).empty());
+}
+
+TEST(SetupExport, AFolderThatCannotBeMade) {
   testkit::TempDir root;
   write(root / "file", "x");
   EXPECT_EQ(setup_lists::export_file({1, "List", {}}, root / "file" / "sub").error(),
             "无法创建下载目录");
   EXPECT_EQ(setup_lists::export_file({1, "List", {}}, root / "file").error(), "无法创建下载目录");
+}
 
+TEST(SetupExport, AFolderThatCannotBeWritten) {
+  testkit::TempDir root;
   if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   const auto locked = root / "locked";
   fs::create_directory(locked);
