@@ -5,7 +5,8 @@
 namespace macos {
 
 std::string_view detect_architecture(const Mac& mac) {
-  const platform::Outcome outcome = platform::run_and_capture(mac.sysctl, {"-n", "hw.optional.arm64"});
+  const platform::Outcome outcome =
+      platform::run_and_capture(mac.sysctl, {"-n", "hw.optional.arm64"});
   if (outcome.succeeded() && !outcome.output.empty() && outcome.output.front() == '1') return arm64;
   return x64;
 }

@@ -58,7 +58,8 @@ Status install(const Mac& mac, std::string_view architecture, std::string_view r
   if (!homebrew_present(mac, architecture)) return fail("未找到 Homebrew");
   const std::vector<std::string> arguments{upgrade ? "upgrade" : "install", "--cask",
                                            std::string(*cask)};
-  const platform::Outcome outcome = platform::run_and_capture(brew_path(mac, architecture), arguments);
+  const platform::Outcome outcome =
+      platform::run_and_capture(brew_path(mac, architecture), arguments);
   if (!outcome.started) return fail("无法启动 Homebrew");
   if (!outcome.exited_zero) {
     return fail("Homebrew 未完成操作，请检查网络及安装权限。手动安装的应用请下载新版更新。");

@@ -45,10 +45,10 @@ Mac Mac::linux_host(const std::filesystem::path& program_folder,
   // Without a known folder the stand-in cannot be found; an empty path never starts.
   mac.sysctl = program_folder.empty() ? std::filesystem::path() : program_folder / "tavelo-sysctl";
   mac.open = Command{"/usr/bin/gio", {"open"}};
-  mac.show_items = Command{"/usr/bin/gdbus",
-                           {"call", "--session", "--dest", "org.freedesktop.FileManager1",
-                            "--object-path", "/org/freedesktop/FileManager1", "--method",
-                            "org.freedesktop.FileManager1.ShowItems"}};
+  mac.show_items = Command{
+      "/usr/bin/gdbus",
+      {"call", "--session", "--dest", "org.freedesktop.FileManager1", "--object-path",
+       "/org/freedesktop/FileManager1", "--method", "org.freedesktop.FileManager1.ShowItems"}};
   return mac;
 }
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -82,6 +83,37 @@ class FileActions {
   bool ok_ = false;
 };
 
+// Owns the spawn attributes: the child starts with no blocked signals and with SIGPIPE back at its
+// default action, whatever this process's threads block or ignore.
+class SpawnAttributes {
+ public:
+  SpawnAttributes() {
+    ok_ = ::posix_spawnattr_init(&attributes_) == 0;
+    if (!ok_) return;
+    sigset_t none;
+    sigset_t defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    set_ = ::posix_spawnattr_setsigmask(&attributes_, &none) == 0 &&
+           ::posix_spawnattr_setsigdefault(&attributes_, &defaults) == 0 &&
+           ::posix_spawnattr_setflags(&attributes_,
+                                      POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF) == 0;
+  }
+  ~SpawnAttributes() {
+    if (ok_) ::posix_spawnattr_destroy(&attributes_);
+  }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
+
+  const posix_spawnattr_t* get() const { return ok_ && set_ ? &attributes_ : nullptr; }
+
+ private:
+  posix_spawnattr_t attributes_;
+  bool ok_ = false;
+  bool set_ = false;
+};
+
 bool holds_nul(const std::vector<std::string>& arguments) {
   return std::any_of(arguments.begin(), arguments.end(), [](const std::string& argument) {
     return argument.find('\0') != std::string::npos;
@@ -96,8 +128,10 @@ std::optional<pid_t> spawn(const std::string& program, const std::vector<std::st
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
+  const SpawnAttributes attributes;
+  if (attributes.get() == nullptr) return std::nullopt;
   pid_t pid = 0;
-  if (::posix_spawn(&pid, program.c_str(), actions, nullptr, argv.data(), environ) != 0) {
+  if (::posix_spawn(&pid, program.c_str(), actions, attributes.get(), argv.data(), environ) != 0) {
     return std::nullopt;
   }
   return pid;
@@ -132,6 +166,9 @@ void drain(Fd& output, Fd& errors, std::string& kept) {
       }
     }
   }
+  // Should polling fail, the child must not block on a full pipe while it is waited for.
+  output.reset();
+  errors.reset();
 }
 
 }  // namespace

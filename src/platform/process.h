@@ -22,7 +22,8 @@ struct Outcome {
 // on unchanged, so such a program is not started. Safe from any thread.
 
 // The program inherits this process's standard input, output and error.
-Outcome run_and_wait(const std::filesystem::path& program, const std::vector<std::string>& arguments);
+Outcome run_and_wait(const std::filesystem::path& program,
+                     const std::vector<std::string>& arguments);
 
 // The program reads the null device; its standard output and error are collected until it
 // ends. The error stream is dropped unread and the output is handed back.

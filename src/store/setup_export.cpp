@@ -19,8 +19,8 @@ constexpr int max_suffix = 999;
 std::string file_stem(std::string_view name) {
   std::string stem;
   for (const char32_t c : text::decode(name)) {
-    const bool kept = text::is_alphabetic(c) || text::is_numeric(c) || c == U'-' || c == U'_' ||
-                      c == U' ';
+    const bool kept =
+        text::is_alphabetic(c) || text::is_numeric(c) || c == U'-' || c == U'_' || c == U' ';
     text::append_utf8(stem, kept ? c : U'_');
   }
   return stem;

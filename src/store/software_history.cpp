@@ -36,13 +36,13 @@ json::Ordered ActionRecord::to_json() const {
   return out;
 }
 
-Status Storage::record_action(std::string_view repo, Operation operation,
-                              std::string_view version, const std::optional<std::string>& error) {
+Status Storage::record_action(std::string_view repo, Operation operation, std::string_view version,
+                              const std::optional<std::string>& error) {
   auto statement = connection.prepare(
       "INSERT INTO software_history(repo,operation,version,error) VALUES(?1,?2,?3,?4)");
   if (!statement) return std::move(statement).take_error();
   statement->bind(1, repo).bind(2, store::operation_word(operation)).bind(3, version);
-  statement->bind(4, error ? std::string_view(*error) : std::string_view());
+  statement->bind(4, error ? std::string_view(*error) : std::string_view(""));
   auto changed = statement->execute();
   if (!changed) return std::move(changed).take_error();
   return {};

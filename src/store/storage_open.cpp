@@ -73,9 +73,9 @@ UPDATE transfers SET status='failed',message='上次下载已中断，请重试'
 
 // Adds the `directory` column to a `transfers` table of an earlier version.
 Status add_directory_column(db::Connection& connection) {
-  const int code = sqlite3_table_column_metadata(connection.handle(), nullptr, "transfers",
-                                                 "directory", nullptr, nullptr, nullptr, nullptr,
-                                                 nullptr);
+  const int code =
+      sqlite3_table_column_metadata(connection.handle(), nullptr, "transfers", "directory", nullptr,
+                                    nullptr, nullptr, nullptr, nullptr);
   if (code == SQLITE_OK) return {};
   if (code != SQLITE_ERROR) return fail(connection.error_text());
   return connection.execute_batch("ALTER TABLE transfers ADD COLUMN directory TEXT");

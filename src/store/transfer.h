@@ -40,7 +40,8 @@ namespace store {
 // The select that reads transfer rows in the column order `Transfer::from_row` expects.
 inline constexpr std::string_view transfer_select =
     "SELECT id,repo,name,size,done,status,message,created,digest,\n"
-    "coalesce(tag,''),expected,coalesce(mirror,0),coalesce(attempt,0),coalesce(token,''),directory\n"
+    "coalesce(tag,''),expected,coalesce(mirror,0),coalesce(attempt,0),coalesce(token,''),"
+    "directory\n"
     "FROM transfers LEFT JOIN transfer_files USING(id)";
 
 }  // namespace store

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -62,9 +64,13 @@ TEST(ProcessRunner, ArgumentsArriveAsOneListNeverThroughAShell) {
   testkit::TempDir dir;
   const FakeProgram program(dir / "logger");
   const std::string injected = (dir / "INJECTED").string();
-  const std::vector<std::string> arguments{"a b; touch " + injected, "$(touch " + injected + ")",
-                                           "`touch " + injected + "`", "'single' \"double\"", "",
-                                           "*", "| cat > " + injected};
+  const std::vector<std::string> arguments{"a b; touch " + injected,
+                                           "$(touch " + injected + ")",
+                                           "`touch " + injected + "`",
+                                           "'single' \"double\"",
+                                           "",
+                                           "*",
+                                           "| cat > " + injected};
   const std::string expected = "[a b; touch " + injected + "][$(touch " + injected + ")][`touch " +
                                injected + "`]['single' \"double\"][][*][| cat > " + injected + "]";
   EXPECT_TRUE(platform::run_and_wait(program.path(), arguments).succeeded());
@@ -130,6 +136,34 @@ TEST(ProcessRunner, WaitInheritsTheStandardStreams) {
     ours.push_back(fs::read_symlink(fd).string());
   }
   EXPECT_EQ(read_lines(log), ours);
+}
+
+TEST(ProcessRunner, TheChildStartsWithDefaultSignals) {
+  testkit::TempDir dir;
+  // SIGPIPE is signal 13, bit 0x1000 of the ignored set.
+  write_script(dir / "pipe",
+               "ignored=$(sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status)\n"
+               "[ $(( 0x$ignored & 0x1000 )) -eq 0 ]");
+  write_script(dir / "terminate", "kill -TERM $$\nexit 0");
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGPIPE, &ignore, &previous), 0);
+  platform::Outcome pipe;
+  platform::Outcome terminate;
+  std::thread blocking([&] {
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
+    pipe = platform::run_and_capture(dir / "pipe", {});
+    terminate = platform::run_and_wait(dir / "terminate", {});
+  });
+  blocking.join();
+  sigaction(SIGPIPE, &previous, nullptr);
+  EXPECT_TRUE(pipe.succeeded()) << "SIGPIPE stayed ignored in the child";
+  EXPECT_TRUE(terminate.started);
+  EXPECT_FALSE(terminate.exited_zero) << "SIGTERM stayed blocked in the child";
 }
 
 // --- the architecture word ---
@@ -293,12 +327,9 @@ TEST(Homebrew, PackagesListEveryRowOnlyWhenTheBrewOfThisArchitectureIsAFile) {
     bool listed;
   };
   const Case cases[] = {
-      {Brew::absent, Brew::absent, false},
-      {Brew::absent, Brew::succeeds, false},
-      {Brew::directory, Brew::absent, false},
-      {Brew::succeeds, Brew::absent, true},
-      {Brew::not_executable, Brew::absent, true},
-      {Brew::link, Brew::absent, true},
+      {Brew::absent, Brew::absent, false},        {Brew::absent, Brew::succeeds, false},
+      {Brew::directory, Brew::absent, false},     {Brew::succeeds, Brew::absent, true},
+      {Brew::not_executable, Brew::absent, true}, {Brew::link, Brew::absent, true},
   };
   for (const Case& c : cases) {
     FakeHomebrew home;
@@ -316,8 +347,8 @@ TEST(Homebrew, PackageMapIsInByteOrderOfTheRepository) {
   std::vector<std::string> order;
   for (const auto& [repo, cask] : map) order.push_back(repo);
   EXPECT_EQ(order, (std::vector<std::string>{"Automattic/harper", "MonitorControl/MonitorControl",
-                                             "google-deepmind/mujoco", "iina/iina",
-                                             "libfuse/sshfs", "macvim-dev/macvim", "utmapp/UTM"}));
+                                             "google-deepmind/mujoco", "iina/iina", "libfuse/sshfs",
+                                             "macvim-dev/macvim", "utmapp/UTM"}));
   const std::pair<std::string, std::string> telling[] = {
       {"iina/iina", "iina"},
       {"utmapp/UTM", "utm"},
@@ -368,32 +399,77 @@ TEST(Homebrew, InstallAndUpgradeAnswers) {
     bool upgrade;
     Brew arm;
     Brew intel;
-    Metadata metadata;  // of the repository's cask folder
+    Metadata metadata;       // of the repository's cask folder
     std::string_view error;  // empty: success
     std::vector<std::string> calls;
   };
   const Case cases[] = {
-      {"iina/iina", false, Brew::succeeds, Brew::absent, Metadata::none, "",
+      {"iina/iina",
+       false,
+       Brew::succeeds,
+       Brew::absent,
+       Metadata::none,
+       "",
        {"[install][--cask][iina]"}},
-      {"macvim-dev/macvim", true, Brew::succeeds, Brew::absent, Metadata::folder, "",
+      {"macvim-dev/macvim",
+       true,
+       Brew::succeeds,
+       Brew::absent,
+       Metadata::folder,
+       "",
        {"[upgrade][--cask][macvim-app]"}},
-      {"IINA/iina", false, Brew::succeeds, Brew::absent, Metadata::folder, "此应用暂不支持 Homebrew",
+      {"IINA/iina",
+       false,
+       Brew::succeeds,
+       Brew::absent,
+       Metadata::folder,
+       "此应用暂不支持 Homebrew",
        {}},
-      {"owner/unknown", true, Brew::succeeds, Brew::absent, Metadata::folder,
-       "此应用暂不支持 Homebrew", {}},
-      {"macvim-dev/macvim", true, Brew::succeeds, Brew::absent, Metadata::none,
-       "未找到 Homebrew Cask 安装记录，请手动下载新版", {}},
-      {"macvim-dev/macvim", true, Brew::absent, Brew::absent, Metadata::folder,
-       "未找到 Homebrew Cask 安装记录，请手动下载新版", {}},
+      {"owner/unknown",
+       true,
+       Brew::succeeds,
+       Brew::absent,
+       Metadata::folder,
+       "此应用暂不支持 Homebrew",
+       {}},
+      {"macvim-dev/macvim",
+       true,
+       Brew::succeeds,
+       Brew::absent,
+       Metadata::none,
+       "未找到 Homebrew Cask 安装记录，请手动下载新版",
+       {}},
+      {"macvim-dev/macvim",
+       true,
+       Brew::absent,
+       Brew::absent,
+       Metadata::folder,
+       "未找到 Homebrew Cask 安装记录，请手动下载新版",
+       {}},
       {"iina/iina", false, Brew::absent, Brew::absent, Metadata::none, "未找到 Homebrew", {}},
       {"iina/iina", false, Brew::directory, Brew::absent, Metadata::none, "未找到 Homebrew", {}},
       {"iina/iina", false, Brew::absent, Brew::succeeds, Metadata::none, "未找到 Homebrew", {}},
-      {"utmapp/UTM", false, Brew::fails, Brew::absent, Metadata::none, unfinished,
+      {"utmapp/UTM",
+       false,
+       Brew::fails,
+       Brew::absent,
+       Metadata::none,
+       unfinished,
        {"[install][--cask][utm]"}},
-      {"utmapp/UTM", true, Brew::killed, Brew::absent, Metadata::folder, unfinished,
+      {"utmapp/UTM",
+       true,
+       Brew::killed,
+       Brew::absent,
+       Metadata::folder,
+       unfinished,
        {"[upgrade][--cask][utm]"}},
-      {"utmapp/UTM", false, Brew::not_executable, Brew::absent, Metadata::none,
-       "无法启动 Homebrew", {}},
+      {"utmapp/UTM",
+       false,
+       Brew::not_executable,
+       Brew::absent,
+       Metadata::none,
+       "无法启动 Homebrew",
+       {}},
   };
   for (const Case& c : cases) {
     FakeHomebrew home;
@@ -415,8 +491,8 @@ class FakeOpener {
   explicit FakeOpener(bool linux_style = false, const std::string& open_tail = "exit 0",
                       const std::string& show_tail = "exit 0")
       : open_(dir / "gio", open_tail), show_(dir / "gdbus", show_tail) {
-    mac.open = macos::Command{open_.path(), linux_style ? std::vector<std::string>{"open"}
-                                                        : std::vector<std::string>{}};
+    mac.open = macos::Command{
+        open_.path(), linux_style ? std::vector<std::string>{"open"} : std::vector<std::string>{}};
     if (linux_style) mac.show_items = macos::Command{show_.path(), {"call", "--session"}};
   }
 
@@ -431,7 +507,9 @@ class FakeOpener {
   FakeProgram show_;
 };
 
-std::string answer(const Status& status) { return status.ok() ? std::string() : status.error(); }
+std::string answer(const Status& status) {
+  return status.ok() ? std::string() : status.error();
+}
 
 TEST(OpenGithub, OnlyAddressesOnTheWebSiteReachTheOpener) {
   constexpr std::string_view invalid = "无效的 GitHub 地址";
@@ -539,7 +617,8 @@ TEST(Reveal, FinderSelectsWithTheOpenerFlag) {
 
   const FakeOpener failing(false, "exit 1");
   write_file(failing.dir / "x.dmg", "image");
-  EXPECT_EQ(answer(macos::reveal(failing.mac, failing.dir / "x.dmg", true)), "无法在访达中显示文件");
+  EXPECT_EQ(answer(macos::reveal(failing.mac, failing.dir / "x.dmg", true)),
+            "无法在访达中显示文件");
 }
 
 TEST(Reveal, TheFileManagerCallSelectsAndFallsBackToTheFolder) {
@@ -568,7 +647,8 @@ TEST(Reveal, TheFileManagerCallSelectsAndFallsBackToTheFolder) {
 
   const FakeOpener opener(true);
   EXPECT_TRUE(macos::reveal(opener.mac, opener.dir.path(), false).ok());
-  EXPECT_EQ(opener.opened(), std::vector<std::string>{"[open][" + opener.dir.path().string() + "]"});
+  EXPECT_EQ(opener.opened(),
+            std::vector<std::string>{"[open][" + opener.dir.path().string() + "]"});
   EXPECT_TRUE(opener.shown().empty());
 }
 
