@@ -24,7 +24,6 @@ using Body = Result<json::Ordered> (*)(const std::shared_ptr<Services>& services
 struct Command {
   std::string_view name;
   Mode mode;
-  bool uses_state;                // whether the command reads the shared state
   std::span<const Param> params;  // decoded in this order
   Body body;  // null until the command's work exists; such a name is answered as not found
 };

@@ -98,7 +98,7 @@ Result<json::Ordered> slow(const std::shared_ptr<app::Services>&, const app::Arg
 }
 
 constexpr app::Param slow_params[] = {{"n", app::ArgType::U32}};
-const app::Command slow_command{"slow", app::Mode::Async, true, slow_params, slow};
+const app::Command slow_command{"slow", app::Mode::Async, slow_params, slow};
 
 TEST(Dispatch, AsynchronousCommandsMoveToATaskAtOnce) {
   apptest::Core core;
