@@ -9,7 +9,7 @@ namespace app {
 void Notifier::operator()(const Transfer& transfer) const noexcept {
   if (!emit_) return;
   try {
-    emit_("transfer", json::write(transfer.to_json()));
+    emit_(json::write(transfer.to_json()));
   } catch (const std::exception&) {
     // A record that cannot be written or delivered is dropped; the stored row stays the truth.
   }

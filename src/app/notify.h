@@ -2,15 +2,14 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "store/transfer.h"
 
 namespace app {
 
-// The window host's delivery of one application event, with its JSON payload, to every
-// window and listener of the application.
-using Emitter = std::function<void(std::string_view event, const std::string& payload)>;
+// The window host's delivery of one "transfer" event, with its JSON payload, to every window
+// and listener of the application.
+using Emitter = std::function<void(const std::string& payload)>;
 
 // The transfer notifier: sends the event "transfer" with one transfer record in its
 // interface form. Delivery is best effort: a record that cannot be written or delivered is

@@ -29,21 +29,21 @@ class Browser {
   std::vector<std::string> opened_;
 };
 
-// Events sent through the notifier, in order. Safe from any thread.
+// Payloads of the "transfer" events sent through the notifier, in order. Safe from any thread.
 class Events {
  public:
-  void record(std::string_view name, const std::string& payload) {
+  void record(const std::string& payload) {
     std::lock_guard hold(mutex_);
-    events_.emplace_back(std::string(name), payload);
+    payloads_.push_back(payload);
   }
-  std::vector<std::pair<std::string, std::string>> sent() const {
+  std::vector<std::string> sent() const {
     std::lock_guard hold(mutex_);
-    return events_;
+    return payloads_;
   }
 
  private:
   mutable std::mutex mutex_;
-  std::vector<std::pair<std::string, std::string>> events_;
+  std::vector<std::string> payloads_;
 };
 
 // A running core on a library in a fresh temporary folder, with the store's small built-in

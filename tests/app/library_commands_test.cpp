@@ -177,18 +177,15 @@ TEST(Notifier, SendsTheTransferRecordAndIgnoresFailures) {
   core.services->notify(transfer);
   const auto sent = core.events->sent();
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0].first, "transfer");
-  EXPECT_EQ(sent[0].second,
-            R"({"id":7,"repo":"acme/Rocket","name":"Rocket.dmg","size":0,"done":0,)"
-            R"("status":"cancelled","message":"已取消","created":0,"digest":"","tag":"",)"
-            R"("expected":null,"mirror":false,"attempt":0})");
+  EXPECT_EQ(sent[0], R"({"id":7,"repo":"acme/Rocket","name":"Rocket.dmg","size":0,"done":0,)"
+                     R"("status":"cancelled","message":"已取消","created":0,"digest":"","tag":"",)"
+                     R"("expected":null,"mirror":false,"attempt":0})");
 
   // A record that cannot be written, or a delivery that fails, is dropped without a word.
   transfer.name = "bad\xFF";
   core.services->notify(transfer);
   EXPECT_EQ(core.events->sent().size(), 1u);
-  app::Notifier failing(
-      [](std::string_view, const std::string&) { throw std::runtime_error("window gone"); });
+  app::Notifier failing([](const std::string&) { throw std::runtime_error("window gone"); });
   EXPECT_NO_THROW(failing(Transfer{}));
   app::Notifier absent(nullptr);
   EXPECT_NO_THROW(absent(Transfer{}));

@@ -29,7 +29,8 @@ struct BuiltinTexts {
 //   "mac"        the machine's programs and folders: {"sysctl", "brew_arm64", "brew_x64",
 //                "applications": paths, "open": [program, leading arguments...],
 //                "show_items": [...] (optional), "home": path (optional)}
-//   "events"     a file that receives each application event as one JSON line (optional)
+//   "events"     a file that receives the payload of each "transfer" event as one line
+//                (optional)
 struct Config {
   std::filesystem::path data;
   std::filesystem::path downloads;

@@ -77,10 +77,8 @@ int main(int argc, char** argv) {
   app::Host host;
   host.network = config->network;
   host.mac = config->mac;
-  host.emit = [events](std::string_view name, const std::string& payload) {
-    if (!events) return;
-    events->append("{\"event\":" + json::write(json::Value(std::string(name))) +
-                   ",\"payload\":" + payload + "}");
+  host.emit = [events](const std::string& payload) {
+    if (events) events->append(payload);
   };
 
   const auto& texts = config->builtin;
