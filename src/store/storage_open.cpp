@@ -1,0 +1,120 @@
+#include <sqlite3.h>
+
+#include "store/storage.h"
+
+namespace {
+
+// Pragmas, schema and the repair of transfers that an earlier run left in flight, in order.
+constexpr std::string_view opening_batch = R"sql(
+PRAGMA busy_timeout=3000;
+PRAGMA foreign_keys=ON;
+CREATE TABLE IF NOT EXISTS saved(
+  repo TEXT PRIMARY KEY,
+  added INTEGER NOT NULL DEFAULT (unixepoch())
+);
+CREATE TABLE IF NOT EXISTS settings(
+  key TEXT PRIMARY KEY,
+  value TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS cache(
+  id INTEGER PRIMARY KEY,
+  payload TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS project_icons(
+  repo TEXT PRIMARY KEY COLLATE NOCASE,
+  webp BLOB NOT NULL,
+  checked INTEGER NOT NULL DEFAULT (unixepoch())
+);
+DROP TABLE IF EXISTS monthly_icons;
+CREATE TABLE IF NOT EXISTS readmes(
+  repo TEXT PRIMARY KEY,
+  body TEXT NOT NULL,
+  path TEXT NOT NULL,
+  clipped INTEGER NOT NULL,
+  stamp INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS readme_zh(
+  repo TEXT PRIMARY KEY,
+  revision TEXT NOT NULL,
+  translations TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS software_history(
+  id INTEGER PRIMARY KEY,
+  repo TEXT NOT NULL,
+  operation TEXT NOT NULL,
+  version TEXT NOT NULL,
+  error TEXT NOT NULL,
+  created INTEGER NOT NULL DEFAULT (unixepoch())
+);
+CREATE TABLE IF NOT EXISTS transfers(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  repo TEXT NOT NULL,
+  name TEXT NOT NULL,
+  size INTEGER NOT NULL,
+  done INTEGER NOT NULL DEFAULT 0,
+  status TEXT NOT NULL,
+  message TEXT NOT NULL DEFAULT '',
+  created INTEGER NOT NULL DEFAULT (unixepoch()),
+  digest TEXT NOT NULL DEFAULT '',
+  path TEXT
+);
+CREATE TABLE IF NOT EXISTS transfer_files(
+  id INTEGER PRIMARY KEY REFERENCES transfers(id) ON DELETE CASCADE,
+  tag TEXT NOT NULL,
+  expected TEXT,
+  mirror INTEGER NOT NULL,
+  attempt INTEGER NOT NULL,
+  token TEXT NOT NULL DEFAULT (lower(hex(randomblob(16))))
+);
+UPDATE transfers SET status='paused',message='上次下载已中断'
+WHERE status IN ('queued','downloading') AND id IN (SELECT id FROM transfer_files);
+UPDATE transfers SET status='failed',message='上次下载已中断，请重试' WHERE status IN ('queued','downloading');
+)sql";
+
+// Adds the `directory` column to a `transfers` table of an earlier version.
+Status add_directory_column(db::Connection& connection) {
+  const int code =
+      sqlite3_table_column_metadata(connection.handle(), nullptr, "transfers", "directory", nullptr,
+                                    nullptr, nullptr, nullptr, nullptr);
+  if (code == SQLITE_OK) return {};
+  if (code != SQLITE_ERROR) return fail(connection.error_text());
+  return connection.execute_batch("ALTER TABLE transfers ADD COLUMN directory TEXT");
+}
+
+// The catalog text stored by the last accepted sync; any failure to read it counts as none.
+std::optional<std::string> stored_catalog(db::Connection& connection) {
+  auto statement = connection.prepare("SELECT payload FROM cache WHERE id=1");
+  if (!statement) return std::nullopt;
+  auto row = statement->step();
+  if (!row || !*row) return std::nullopt;
+  auto payload = statement->text(0);
+  if (!payload) return std::nullopt;
+  return std::move(*payload);
+}
+
+}  // namespace
+
+Result<Storage> Storage::open(db::Connection connection, const catalog::Builtin& builtin) {
+  if (auto prepared = connection.execute_batch(opening_batch); !prepared) {
+    return std::move(prepared).take_error();
+  }
+  if (auto added = add_directory_column(connection); !added) return std::move(added).take_error();
+
+  auto projects = catalog::parse_project_index(builtin.projects);
+  if (!projects) return std::move(projects).take_error();
+
+  const auto stored = stored_catalog(connection);
+  auto working = catalog::load(builtin, stored ? std::optional<std::string_view>(*stored)
+                                               : std::optional<std::string_view>());
+  if (!working) return std::move(working).take_error();
+
+  return Storage{std::move(connection), std::move(*working), update::Installer{},
+                 std::make_shared<const catalog::ProjectIndex>(std::move(*projects))};
+}
+
+Result<Storage> Storage::open_file(const std::filesystem::path& path,
+                                   const catalog::Builtin& builtin) {
+  auto connection = db::Connection::open(path.string());
+  if (!connection) return std::move(connection).take_error();
+  return open(std::move(*connection), builtin);
+}
