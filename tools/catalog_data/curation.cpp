@@ -1,6 +1,5 @@
 #include "curation.h"
 
-#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
