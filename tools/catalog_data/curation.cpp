@@ -1,5 +1,6 @@
 #include "curation.h"
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <sstream>
