@@ -9,4 +9,8 @@ struct Endpoints {
   std::string github_web = "https://github.com";
   std::string github_api = "https://api.github.com";
   std::string github_raw = "https://raw.githubusercontent.com";
+
+  // The download mirror: an https prefix ending in "/" to which a whole GitHub download address
+  // is appended. No mirror address has been chosen, so none is offered while it is empty.
+  std::string download_mirror;
 };
