@@ -3,11 +3,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,35 +16,12 @@
 
 #include "json/strict.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
+#include "virtual_display.h"
 
 namespace {
 
 using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
-
-// A child process, ended when this goes.
-class Child {
- public:
-  explicit Child(std::vector<std::string> argv, posix_spawn_file_actions_t* actions = nullptr) {
-    std::vector<char*> args;
-    for (std::string& arg : argv) args.push_back(arg.data());
-    args.push_back(nullptr);
-    if (posix_spawn(&pid_, args[0], actions, nullptr, args.data(), environ) != 0) pid_ = -1;
-  }
-  ~Child() {
-    if (pid_ <= 0) return;
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-  bool started() const { return pid_ > 0; }
-
- private:
-  pid_t pid_ = -1;
-};
 
 int free_port() {
   const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -82,23 +56,8 @@ class Window : public ::testing::Test {
     ::setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
 
-    int pipe_fds[2];
-    ASSERT_EQ(::pipe(pipe_fds), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
-    xvfb_.emplace(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
-                                           "1600x1000x24", "-nolisten", "tcp", "-auth", "/dev/null"},
-                  &actions);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(pipe_fds[1]);
-    ASSERT_TRUE(xvfb_->started());
-    std::string display;
-    char c;
-    while (::read(pipe_fds[0], &c, 1) == 1 && c != '\n') display += c;
-    ::close(pipe_fds[0]);
-    ASSERT_FALSE(display.empty()) << "Xvfb gave no display";
-    ::setenv("DISPLAY", (":" + display).c_str(), 1);
+    ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start";
+    ::setenv("DISPLAY", display_.name().c_str(), 1);
 
     const int port = free_port();
     driver_.emplace(std::vector<std::string>{"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port)});
@@ -140,8 +99,8 @@ class Window : public ::testing::Test {
 
   testkit::TempDir home_;
   testkit::TempDir runtime_;
-  std::optional<Child> xvfb_;
-  std::optional<Child> driver_;
+  hosttest::VirtualDisplay display_;
+  std::optional<hosttest::Child> driver_;
   std::optional<httplib::Client> client_;
 };
 
