@@ -52,6 +52,7 @@ class InPageBridge : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start";
     ::setenv("DISPLAY", display_.name().c_str(), 1);
+    ::setenv("NO_AT_BRIDGE", "1", 1);  // no accessibility bus in a test
     ASSERT_TRUE(gtk_init_check(nullptr, nullptr));
   }
   void TearDown() override {
