@@ -109,7 +109,9 @@ TEST_F(Window, OpensTheBootScreenOfTheEmbeddedInterface) {
   ASSERT_FALSE(session.empty());
   EXPECT_EQ(call("GET", "/session/" + session + "/title", std::nullopt)["value"], "Tavelo");
   EXPECT_EQ(call("GET", "/session/" + session + "/url", std::nullopt)["value"], "tavelo://localhost/index.html");
-  EXPECT_EQ(text_of(session, "h1"), "Tavelo");
+  std::string heading;
+  EXPECT_TRUE(wait_for([&] { return !(heading = text_of(session, "h1")).empty(); }));
+  EXPECT_EQ(heading, "Tavelo");
   std::string alert;
   EXPECT_TRUE(wait_for([&] { return !(alert = text_of(session, "[role=alert]")).empty(); }));
   EXPECT_EQ(alert, "Command startup not found");
