@@ -108,22 +108,19 @@ struct Bridge::State {
   }
 
   void handle(std::string name, std::string args, const std::shared_ptr<ReplySlot>& slot) {
-    switch (route_command(name)) {
-      case Route::listen:
-      case Route::unlisten: {
-        auto result = route_command(name) == Route::listen ? listeners.listen(args) : listeners.unlisten(args);
-        if (result) {
-          slot->answer(true, std::move(*result));
-        } else {
-          slot->answer(false, result.error());
-        }
-        return;
+    const Route route = route_command(name);
+    if (route == Route::refused) {
+      slot->answer(false, not_allowed(name));
+      return;
+    }
+    if (route != Route::application) {
+      auto result = route == Route::listen ? listeners.listen(args) : listeners.unlisten(args);
+      if (result) {
+        slot->answer(true, std::move(*result));
+      } else {
+        slot->answer(false, result.error());
       }
-      case Route::refused:
-        slot->answer(false, not_allowed(name));
-        return;
-      case Route::application:
-        break;
+      return;
     }
     try {
       dispatcher(std::move(name), std::move(args),
@@ -139,8 +136,12 @@ namespace {
 gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
   auto* state = static_cast<Bridge::State*>(data);
   auto slot = std::make_shared<ReplySlot>(std::make_unique<PendingCall>(reply, jsc_value_get_context(value)));
-  if (!state->page_trusted() || !jsc_value_is_string(value)) {
+  if (!state->page_trusted()) {
     slot->answer(false, "Command refused: the page is not the application's");
+    return TRUE;
+  }
+  if (!jsc_value_is_string(value)) {
+    slot->answer(false, "Command refused: the message is not a command");
     return TRUE;
   }
   char* raw = jsc_value_to_string(value);
