@@ -35,7 +35,7 @@ std::optional<std::filesystem::path> homebrew_prefix(const std::filesystem::path
 PackageMap packages(const Mac& mac, std::string_view architecture) {
   PackageMap map;
   if (!homebrew_present(mac, architecture)) return map;
-  for (const Cask& row : CASKS) map.emplace(row.repo, row.cask);
+  for (const Cask& row : casks()) map.emplace(row.repo, row.cask);
   return map;
 }
 

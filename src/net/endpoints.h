@@ -9,12 +9,16 @@ struct Endpoints {
   std::string github_web = "https://github.com";
   std::string github_api = "https://api.github.com";
   std::string github_raw = "https://raw.githubusercontent.com";
-  std::string github_objects = "https://objects.githubusercontent.com";
-  std::string github_release_assets = "https://release-assets.githubusercontent.com";
   // The monthly HelloGitHub publication: the code-host account that owns its repository and
   // its own web site, through which its issues link to the projects they list.
   std::string hellogithub_owner = "521xueweihan";
   std::string hellogithub_web = "https://hellogithub.com";
+  std::string github_objects = "https://objects.githubusercontent.com";
+  std::string github_release_assets = "https://release-assets.githubusercontent.com";
   // The outside catalog service; no public address is known, so it stays empty.
   std::string catalog_service;
+
+  // The download mirror: an https prefix ending in "/" to which a whole GitHub download address
+  // is appended. No mirror address has been chosen, so none is offered while it is empty.
+  std::string download_mirror;
 };

@@ -60,6 +60,9 @@ struct Builtin {
   std::string_view projects;   // the project index: repository to category tags
 };
 
+// The data sets built into the program. Safe from any thread.
+const Builtin& builtin();
+
 // Turns a main catalog parsed for macOS into the working catalog: strips the keys only the
 // curated lists may supply, adds the Windows-only downloads to `platforms`, merges the curated
 // entries into matching apps (names compared without regard to ASCII case) and appends the

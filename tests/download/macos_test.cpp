@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
@@ -335,7 +337,7 @@ TEST(Homebrew, PackagesListEveryRowOnlyWhenTheBrewOfThisArchitectureIsAFile) {
     FakeHomebrew home;
     home.place(home.mac.brew_arm64, c.arm);
     home.place(home.mac.brew_x64, c.intel);
-    EXPECT_EQ(macos::packages(home.mac, "ARM64").size(), c.listed ? std::size(macos::CASKS) : 0u);
+    EXPECT_EQ(macos::packages(home.mac, "ARM64").size(), c.listed ? macos::casks().size() : 0u);
     EXPECT_EQ(macos::homebrew_present(home.mac, "ARM64"), c.listed);
   }
 }
@@ -346,9 +348,8 @@ TEST(Homebrew, PackageMapIsInByteOrderOfTheRepository) {
   const macos::PackageMap map = macos::packages(home.mac, "x64");
   std::vector<std::string> order;
   for (const auto& [repo, cask] : map) order.push_back(repo);
-  EXPECT_EQ(order, (std::vector<std::string>{"Automattic/harper", "MonitorControl/MonitorControl",
-                                             "google-deepmind/mujoco", "iina/iina", "libfuse/sshfs",
-                                             "macvim-dev/macvim", "utmapp/UTM"}));
+  EXPECT_EQ(order.size(), 48u);
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end()));
   const std::pair<std::string, std::string> telling[] = {
       {"iina/iina", "iina"},
       {"utmapp/UTM", "utm"},

@@ -49,11 +49,8 @@ Status read_file(const fs::path& path, std::map<std::string, Row>& rows) {
 }  // namespace
 
 Result<std::map<std::string, Row>> read(const fs::path& folder) {
-  std::vector<fs::path> files;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    if (entry.path().extension() == ".tsv") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
+  // The folder also holds the project index's tags, which another generator reads.
+  const fs::path files[] = {folder / "casks.tsv", folder / "macos-apps.tsv"};
   std::map<std::string, Row> rows;
   for (const auto& file : files) {
     if (auto status = read_file(file, rows); !status) return std::move(status).take_error();

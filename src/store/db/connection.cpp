@@ -46,7 +46,9 @@ Statement& Statement::bind(int index, std::int64_t value) {
 }
 
 Statement& Statement::bind(int index, std::string_view value) {
-  if (sqlite3_bind_text64(handle_.get(), index, value.data(), value.size(), SQLITE_TRANSIENT,
+  // SQLite stores NULL for a null pointer, so an empty view binds as empty text explicitly.
+  const char* bytes = value.data() != nullptr ? value.data() : "";
+  if (sqlite3_bind_text64(handle_.get(), index, bytes, value.size(), SQLITE_TRANSIENT,
                           SQLITE_UTF8) != SQLITE_OK &&
       bind_error_.empty()) {
     bind_error_ = owner_->error_text();
@@ -59,7 +61,8 @@ Statement& Statement::bind(int index, const std::optional<std::string>& value) {
 }
 
 Statement& Statement::bind_blob(int index, std::string_view bytes) {
-  if (sqlite3_bind_blob64(handle_.get(), index, bytes.data(), bytes.size(), SQLITE_TRANSIENT) !=
+  const char* data = bytes.data() != nullptr ? bytes.data() : "";
+  if (sqlite3_bind_blob64(handle_.get(), index, data, bytes.size(), SQLITE_TRANSIENT) !=
           SQLITE_OK &&
       bind_error_.empty()) {
     bind_error_ = owner_->error_text();

@@ -1,0 +1,21 @@
+#include "embedded/catalog_json.h"
+#include "embedded/github_json.h"
+#include "embedded/practical_json.h"
+#include "embedded/project_index_json.h"
+#include "embedded/windows_json.h"
+#include "store/catalog.h"
+
+namespace catalog {
+
+const Builtin& builtin() {
+  static const Builtin data{
+      .main = embedded::catalog_json,
+      .windows = embedded::windows_json,
+      .github = embedded::github_json,
+      .practical = embedded::practical_json,
+      .projects = embedded::project_index_json,
+  };
+  return data;
+}
+
+}  // namespace catalog

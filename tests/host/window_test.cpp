@@ -1,0 +1,173 @@
+// The real window under Xvfb, driven through WebKitWebDriver.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "json/strict.h"
+#include "support/temp_dir.h"
+#include "virtual_display.h"
+
+namespace {
+
+using Json = nlohmann::json;
+using Clock = std::chrono::steady_clock;
+
+int free_port() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t size = sizeof address;
+  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
+  ::close(fd);
+  return ntohs(address.sin_port);
+}
+
+// Polls an outside process until the check holds or 20 seconds have passed.
+template <class F>
+bool wait_for(F check) {
+  const auto deadline = Clock::now() + std::chrono::seconds(20);
+  while (!check()) {
+    if (Clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::chmod(runtime_.path().c_str(), 0700);
+    ::setenv("HOME", home_.path().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+
+    ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start";
+    ::setenv("DISPLAY", display_.name().c_str(), 1);
+
+    const int port = free_port();
+    driver_.emplace(std::vector<std::string>{"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port)});
+    ASSERT_TRUE(driver_->started());
+    client_.emplace("127.0.0.1", port);
+    client_->set_read_timeout(60, 0);
+    ASSERT_TRUE(wait_for([&] { return static_cast<bool>(client_->Get("/status")); })) << "WebKitWebDriver did not answer";
+  }
+
+  std::string start_session() {
+    const Json capabilities{{"capabilities",
+                             {{"alwaysMatch",
+                               {{"webkitgtk:browserOptions", {{"binary", TAVELO_BINARY}, {"args", {"--automation"}}}}}}}}};
+    const Json answer = call("POST", "/session", capabilities);
+    return answer["value"].value("sessionId", "");
+  }
+
+  void end_session(const std::string& session) { call("DELETE", "/session/" + session, std::nullopt); }
+
+  Json call(const std::string& method, const std::string& path, const std::optional<Json>& body) {
+    httplib::Result result = method == "GET"      ? client_->Get(path.c_str())
+                             : method == "DELETE" ? client_->Delete(path.c_str())
+                                                  : client_->Post(path.c_str(), body->dump(), "application/json");
+    if (!result) return Json::object();
+    return Json::parse(result->body, nullptr, false);
+  }
+
+  Json script(const std::string& session, const std::string& code) {
+    return call("POST", "/session/" + session + "/execute/async", Json{{"script", code}, {"args", Json::array()}})["value"];
+  }
+
+  std::string text_of(const std::string& session, const std::string& css) {
+    const Json found = call("POST", "/session/" + session + "/element", Json{{"using", "css selector"}, {"value", css}});
+    if (!found["value"].is_object() || found["value"].empty()) return "";
+    const std::string element = found["value"].begin()->get<std::string>();
+    const Json text = call("GET", "/session/" + session + "/element/" + element + "/text", std::nullopt);
+    return text["value"].is_string() ? text["value"].get<std::string>() : "";
+  }
+
+  testkit::TempDir home_;
+  testkit::TempDir runtime_;
+  hosttest::VirtualDisplay display_;
+  std::optional<hosttest::Child> driver_;
+  std::optional<httplib::Client> client_;
+};
+
+TEST_F(Window, OpensTheBootScreenOfTheEmbeddedInterface) {
+  const std::string session = start_session();
+  ASSERT_FALSE(session.empty());
+  EXPECT_EQ(call("GET", "/session/" + session + "/title", std::nullopt)["value"], "Tavelo");
+  EXPECT_EQ(call("GET", "/session/" + session + "/url", std::nullopt)["value"], "tavelo://localhost/index.html");
+  std::string heading;
+  EXPECT_TRUE(wait_for([&] { return !(heading = text_of(session, "h1")).empty(); }));
+  EXPECT_EQ(heading, "Tavelo");
+  std::string alert;
+  EXPECT_TRUE(wait_for([&] { return !(alert = text_of(session, "[role=alert]")).empty(); }));
+  EXPECT_EQ(alert, "Command startup not found");
+  EXPECT_EQ(text_of(session, "button.primary"), "重试");
+  const Json size = script(session, "arguments[0]([innerWidth, innerHeight])");
+  EXPECT_EQ(size, Json::array({1220, 830}));
+  end_session(session);
+}
+
+TEST_F(Window, ThePageReachesOnlyTheGrantedHostCommandsAndRunsNoInlineScript) {
+  const std::string session = start_session();
+  ASSERT_FALSE(session.empty());
+  const std::string call_each = R"JS(
+    const done = arguments[0];
+    const calls = [
+      ['plugin:event|emit', { event: 'transfer', payload: {} }],
+      ['plugin:window|minimize', {}],
+      ['preview_only', {}],
+      ['plugin:event|listen', { event: 'transfer', target: { kind: 'Any' }, handler: 1 }],
+      ['plugin:event|unlisten', { event: 'transfer', eventId: 1 }],
+    ];
+    Promise.all(calls.map(([name, args]) =>
+      window.__tavelo.invoke(name, args).then((answer) => 'ok ' + answer, (failure) => 'error ' + failure)))
+      .then(done);
+  )JS";
+  EXPECT_EQ(script(session, call_each), Json::array({
+                                            "error Command plugin:event|emit not allowed by ACL",
+                                            "error Command plugin:window|minimize not allowed by ACL",
+                                            "error Command preview_only not found",
+                                            "ok 1",
+                                            "ok null",
+                                        }));
+  const std::string inline_script = R"JS(
+    const element = document.createElement('script');
+    element.textContent = 'window.inlineRan = true';
+    document.head.append(element);
+    arguments[0](window.inlineRan === true);
+  )JS";
+  EXPECT_EQ(script(session, inline_script), false);
+  const std::string leave = R"JS(
+    location.href = 'https://example.com/';
+    setTimeout(() => arguments[0](location.href), 300);
+  )JS";
+  EXPECT_EQ(script(session, leave), "tavelo://localhost/index.html");
+  end_session(session);
+}
+
+TEST_F(Window, LocalStorageSurvivesARestart) {
+  std::string session = start_session();
+  ASSERT_FALSE(session.empty());
+  EXPECT_EQ(script(session, "localStorage.setItem('tavelo.theme', 'dark'); arguments[0](true)"), true);
+  end_session(session);
+  session = start_session();
+  ASSERT_FALSE(session.empty());
+  EXPECT_EQ(script(session, "arguments[0](localStorage.getItem('tavelo.theme'))"), "dark");
+  end_session(session);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+# Runs the data generator into a fresh folder and compares every file it writes byte for byte
+# with the committed one. -DSCRIPT=... -DBUILD=... -DSOURCES=... -DDATA=... -DFOLDER=...
+file(REMOVE_RECURSE "${FOLDER}")
+file(MAKE_DIRECTORY "${FOLDER}")
+execute_process(COMMAND bash "${SCRIPT}" "${BUILD}" "${FOLDER}" "${SOURCES}" RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the generator failed: ${status}")
+endif()
+file(GLOB written RELATIVE "${FOLDER}" "${FOLDER}/*.json")
+list(LENGTH written count)
+if(count LESS 7)
+  message(FATAL_ERROR "the generator wrote only: ${written}")
+endif()
+foreach(name IN LISTS written)
+  execute_process(COMMAND "${CMAKE_COMMAND}" -E compare_files "${FOLDER}/${name}" "${DATA}/${name}"
+                  RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "data/${name} is not what the generator makes of the sources; run scripts/generate-data.sh")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${FOLDER}")

@@ -1,0 +1,54 @@
+import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { BootScreen } from './BootScreen';
+import { FakeBridge } from './fakeBridge';
+
+let host: FakeBridge;
+beforeEach(() => {
+  host = new FakeBridge();
+  window.__tavelo = host;
+});
+afterEach(() => {
+  cleanup();
+  delete window.__tavelo;
+  expect(host.pending).toBe(0);
+});
+
+describe('BootScreen', () => {
+  it('shows the reading line and hands over the payload', async () => {
+    const payload = { saved: [] };
+    host.expect('startup', { ok: true, json: JSON.stringify(payload) });
+    const onReady = vi.fn();
+    render(<BootScreen onReady={onReady} />);
+    expect(screen.getByRole('heading', { name: 'Tavelo' })).toBeTruthy();
+    expect(screen.getByText('正在读取本地应用目录…')).toBeTruthy();
+    await act(async () => {});
+    expect(onReady).toHaveBeenCalledWith(payload);
+  });
+
+  it('shows the sentence with a retry that sends startup again', async () => {
+    host.expect('startup', { ok: false, error: '数据暂时不可用' });
+    const onReady = vi.fn();
+    render(<BootScreen onReady={onReady} />);
+    expect((await screen.findByRole('alert')).textContent).toBe('数据暂时不可用');
+
+    host.expect('startup', { ok: true, json: '{}' });
+    await act(async () => {
+      fireEvent.click(screen.getByRole('button', { name: '重试' }));
+    });
+    expect(screen.queryByRole('alert')).toBeNull();
+    expect(onReady).toHaveBeenCalledWith({});
+    expect(host.calls.map((call) => call.name)).toEqual(['startup', 'startup']);
+  });
+
+  it('drops an answer that arrives after it was taken down', async () => {
+    let answer: (value: { ok: true; json: string }) => void = () => {};
+    host.expect('startup', () => new Promise((resolve) => (answer = resolve)));
+    const onReady = vi.fn();
+    const { unmount } = render(<BootScreen onReady={onReady} />);
+    await act(async () => {});
+    unmount();
+    await act(async () => answer({ ok: true, json: '{}' }));
+    expect(onReady).not.toHaveBeenCalled();
+  });
+});
