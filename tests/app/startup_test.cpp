@@ -95,7 +95,7 @@ TEST(Startup, ListsTheCaskTableOnlyWithHomebrewAtTheArchitecturesPath) {
   apple_silicon.install_homebrew(apple_silicon.brew_arm64);
   payload = startup(apple_silicon);
   const auto& packages = payload["machine"]["packages"];
-  ASSERT_EQ(packages.size(), std::size(macos::CASKS));
+  ASSERT_EQ(packages.size(), macos::casks().size());
   EXPECT_EQ(packages["iina/iina"], "iina");
   EXPECT_EQ(packages["utmapp/UTM"], "utm");
   // Keys in byte order: upper-case names before lower-case ones.
@@ -109,7 +109,7 @@ TEST(Startup, ListsTheCaskTableOnlyWithHomebrewAtTheArchitecturesPath) {
   EXPECT_EQ(payload["machine"]["arch"], "x64");
   EXPECT_EQ(payload["machine"]["packages"], json::Ordered::object());
   intel.install_homebrew(intel.brew_x64);
-  EXPECT_EQ(startup(intel)["machine"]["packages"].size(), std::size(macos::CASKS));
+  EXPECT_EQ(startup(intel)["machine"]["packages"].size(), macos::casks().size());
 }
 
 TEST(Startup, ACorruptStoredMonthlyListGivesTheBuiltInIssues) {
