@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "json/strict.h"
+#include "monthly/builtin.h"
+#include "store/catalog.h"
 #include "store/fixtures/library.h"
 #include "support/temp_dir.h"
 
@@ -58,6 +60,22 @@ std::pair<int, std::string> run_driver(const testkit::TempDir& folder,
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(folder / "output")};
 }
 
+// The machine's programs are fakes: sysctl says Apple silicon, open logs its arguments into
+// "browser.log", and there is no Homebrew.
+json::Value fake_mac(const testkit::TempDir& folder) {
+  write(folder / "sysctl", "#!/bin/sh\necho 1\n");
+  write(folder / "open",
+        "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + (folder / "browser.log").string() + "'\n");
+  for (const auto* program : {"sysctl", "open"}) {
+    std::filesystem::permissions(folder / program, std::filesystem::perms::owner_all);
+  }
+  return json::Value{{"sysctl", (folder / "sysctl").string()},
+                     {"brew_arm64", (folder / "no-brew").string()},
+                     {"brew_x64", (folder / "no-brew").string()},
+                     {"applications", (folder / "Applications").string()},
+                     {"open", json::Value::array({(folder / "open").string(), "--new"})}};
+}
+
 TEST(Driver, AnswersOneLinePerCommand) {
   testkit::TempDir folder;
   fixtures::LibraryData data;
@@ -71,22 +89,10 @@ TEST(Driver, AnswersOneLinePerCommand) {
     write(folder / key, *content);
     builtin[key] = (folder / key).string();
   }
-  // The machine's programs are fakes: sysctl says Apple silicon, open logs its arguments.
-  write(folder / "sysctl", "#!/bin/sh\necho 1\n");
-  write(folder / "open",
-        "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + (folder / "browser.log").string() + "'\n");
-  for (const auto* program : {"sysctl", "open"}) {
-    std::filesystem::permissions(folder / program, std::filesystem::perms::owner_all);
-  }
-  const json::Value mac{{"sysctl", (folder / "sysctl").string()},
-                        {"brew_arm64", (folder / "no-brew").string()},
-                        {"brew_x64", (folder / "no-brew").string()},
-                        {"applications", (folder / "Applications").string()},
-                        {"open", json::Value::array({(folder / "open").string(), "--new"})}};
   const json::Value config{{"data", (folder / "app" / "data").string()},
                            {"downloads", (folder / "Downloads" / "Tavelo").string()},
                            {"builtin", builtin},
-                           {"mac", mac}};
+                           {"mac", fake_mac(folder)}};
   write(folder / "config.json", json::write(config));
 
   const auto [status, output] =
@@ -119,6 +125,37 @@ TEST(Driver, AnswersOneLinePerCommand) {
             "--new\nhttps://github.com/search?type=repositories&q=a+b\n"
             "--new\nhttps://github.com/a/b/releases\n");
   EXPECT_TRUE(std::filesystem::exists(folder / "app" / "data" / "library.db"));
+}
+
+TEST(Driver, AFreshLibraryStartsWithTheProgramsOwnData) {
+  testkit::TempDir folder;
+  const auto downloads = folder / "Downloads" / "Tavelo";
+  const json::Value config{{"data", (folder / "data").string()},
+                           {"downloads", downloads.string()},
+                           {"mac", fake_mac(folder)}};
+  write(folder / "config.json", json::write(config));
+  const auto [status, output] =
+      run_driver(folder, folder / "config.json", "{\"cmd\":\"startup\"}\n");
+  ASSERT_EQ(status, 0);
+  auto answer = json::parse(output);
+  ASSERT_TRUE(answer.ok()) << output.substr(0, 200);
+  ASSERT_TRUE(answer->contains("ok")) << output.substr(0, 200);
+  const auto& payload = (*answer)["ok"];
+
+  auto builtin = catalog::load(catalog::builtin(), std::nullopt);
+  ASSERT_TRUE(builtin.ok()) << builtin.error();
+  EXPECT_EQ(payload["catalog"]["generatedAt"], builtin->generated_at);
+  EXPECT_EQ(payload["catalog"]["apps"].size(), builtin->apps.size());
+  EXPECT_EQ(payload["catalog"]["platforms"].size(), builtin->platforms.size());
+  EXPECT_EQ(payload["charts"],
+            json::parse(R"({"entries":{},"checked":0,"next":0,"warning":""})").value());
+  EXPECT_EQ(payload["monthly"], json::Value(monthly::to_json(monthly::builtin())));
+  EXPECT_EQ(payload["saved"], json::Value::array());
+  EXPECT_EQ(payload["history"], json::Value::array());
+  EXPECT_EQ(payload["machine"]["arch"], "ARM64");
+  EXPECT_EQ(payload["machine"]["packages"], json::Value::object());
+  EXPECT_EQ(payload["machine"]["directory"], downloads.string());
+  EXPECT_EQ(payload["machine"]["defaultDirectory"], downloads.string());
 }
 
 TEST(Driver, RefusesABadConfiguration) {

@@ -148,11 +148,11 @@ Result<Config> read_config(const std::filesystem::path& file) {
   if (!downloads) return std::move(downloads).take_error();
   config.downloads = *downloads;
 
-  const auto builtin = root->find("builtin");
-  if (builtin == root->end()) return fail("configuration needs the object builtin");
-  auto texts = read_builtin(*builtin);
-  if (!texts) return std::move(texts).take_error();
-  config.builtin = std::move(*texts);
+  if (const auto builtin = root->find("builtin"); builtin != root->end()) {
+    auto texts = read_builtin(*builtin);
+    if (!texts) return std::move(texts).take_error();
+    config.builtin = std::move(*texts);
+  }
 
   if (const auto network = root->find("network"); network != root->end()) {
     if (auto read = read_network(*network, config.network); !read) {

@@ -23,7 +23,8 @@ struct BuiltinTexts {
 // The driver's configuration file, one JSON object:
 //   "data"       the application-data folder (created with its parents; holds library.db)
 //   "downloads"  the default download folder
-//   "builtin"    {"main","windows","github","practical","projects"}: files of the built-in data
+//   "builtin"    {"main","windows","github","practical","projects"}: files of other built-in
+//                data (optional; the program's own data otherwise)
 //   "network"    {"hosts": {"host:443": "127.0.0.1:port"}, "ca": file}: where the loopback
 //                fakes listen and the authority they are trusted by (optional)
 //   "mac"        the machine's programs and folders: {"sysctl", "brew_arm64", "brew_x64",
@@ -34,7 +35,7 @@ struct BuiltinTexts {
 struct Config {
   std::filesystem::path data;
   std::filesystem::path downloads;
-  BuiltinTexts builtin;
+  std::optional<BuiltinTexts> builtin;
   net::NetConfig network;
   macos::Mac mac;
   std::optional<std::filesystem::path> events;

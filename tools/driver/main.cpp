@@ -81,9 +81,10 @@ int main(int argc, char** argv) {
     if (events) events->append(payload);
   };
 
-  const auto& texts = config->builtin;
-  const catalog::Builtin builtin{texts.main, texts.windows, texts.github, texts.practical,
-                                 texts.projects};
+  catalog::Builtin builtin = catalog::builtin();
+  if (const auto& texts = config->builtin) {
+    builtin = {texts->main, texts->windows, texts->github, texts->practical, texts->projects};
+  }
   auto services =
       app::Services::open(config->data / "library.db", config->downloads, builtin, std::move(host));
   if (!services) {
