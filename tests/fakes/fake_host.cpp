@@ -57,6 +57,8 @@ FakeHost::FakeHost(Scheme scheme) : scheme_(scheme) {
   port_ = server_->bind_to_any_port(loopback);
   if (port_ <= 0) throw std::runtime_error("fake host: cannot bind");
   listener_ = std::thread([this] { server_->listen_after_bind(); });
+  // httplib's stop() does nothing before the listener runs, so the fake is ready only then.
+  while (!server_->is_running()) std::this_thread::yield();
 }
 
 FakeHost::~FakeHost() {
