@@ -1,9 +1,10 @@
+#include "ai/translation_keys.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "ai/translation_keys.h"
 #include "store/fixtures/library.h"
 
 namespace {
@@ -14,15 +15,19 @@ TEST(TranslationRevision, HashesModelKeyAndText) {
 
   // Every part takes part, letter case and the boundary between key and text included.
   const std::vector<std::string> distinct = {
-      translation::revision("abc", "README.md"),   translation::revision("abc", "readme.md"),
-      translation::revision("abc ", "README.md"),  translation::revision("bc", "README.mda"),
-      translation::revision("", "README.mdabc"),   translation::revision("abc", "release:v1"),
+      translation::revision("abc", "README.md"),
+      translation::revision("abc", "readme.md"),
+      translation::revision("abc ", "README.md"),
+      translation::revision("bc", "README.mda"),
+      translation::revision("", "README.mdabc"),
+      translation::revision("abc", "release:v1"),
       translation::revision(std::string("a\0bc", 4), "README.md"),
   };
   for (std::size_t i = 0; i < distinct.size(); ++i) {
     EXPECT_EQ(distinct[i].size(), 64u);
     EXPECT_EQ(distinct[i].find_first_not_of("0123456789abcdef"), std::string::npos);
-    for (std::size_t j = i + 1; j < distinct.size(); ++j) EXPECT_NE(distinct[i], distinct[j]) << i << j;
+    for (std::size_t j = i + 1; j < distinct.size(); ++j)
+      EXPECT_NE(distinct[i], distinct[j]) << i << j;
   }
 }
 
@@ -66,7 +71,8 @@ TEST_F(TranslationCache, ReadsOnlyAnObjectOfTextsOfTheSameRevision) {
   };
   for (const Case& c : cases) {
     store("acme/Rocket", "rev", c.stored);
-    EXPECT_EQ(translation::cached(storage.connection, "acme/Rocket", "rev"), c.expected) << c.stored;
+    EXPECT_EQ(translation::cached(storage.connection, "acme/Rocket", "rev"), c.expected)
+        << c.stored;
   }
 
   store("acme/Rocket", "rev", R"({"2:9":"火箭","10:20":"启动器"})");
@@ -79,9 +85,10 @@ TEST_F(TranslationCache, ReadsOnlyAnObjectOfTextsOfTheSameRevision) {
 }
 
 TEST_F(TranslationCache, AStoredValueThatIsNotTextCountsAsNone) {
-  fixtures::run(storage, "DROP TABLE readme_zh; "
-                         "CREATE TABLE readme_zh(repo TEXT PRIMARY KEY, revision TEXT, translations);"
-                         "INSERT INTO readme_zh VALUES('acme/Rocket','rev',x'7B7D')");
+  fixtures::run(storage,
+                "DROP TABLE readme_zh; "
+                "CREATE TABLE readme_zh(repo TEXT PRIMARY KEY, revision TEXT, translations);"
+                "INSERT INTO readme_zh VALUES('acme/Rocket','rev',x'7B7D')");
   EXPECT_TRUE(translation::cached(storage.connection, "acme/Rocket", "rev").empty());
   fixtures::run(storage, "DROP TABLE readme_zh");
   EXPECT_TRUE(translation::cached(storage.connection, "acme/Rocket", "rev").empty());

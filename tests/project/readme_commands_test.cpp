@@ -1,9 +1,10 @@
+#include "project/readme_commands.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ai/translation_keys.h"
-#include "project/readme_commands.h"
 #include "readme_fixture.h"
 
 namespace {
@@ -31,15 +32,17 @@ TEST_F(ReadmeCommands, RefusedNamesSendNothing) {
 TEST_F(ReadmeCommands, CatalogAndPublicReadmesAreKeptApart) {
   https.route(raw_readme, fakes::answer(200, "# Rocket"));
   const std::string revision = translation::revision("# Rocket", "README.md");
-  EXPECT_EQ(readme("acme/Rocket"),
-            R"({"text":"# Rocket","path":"README.md","stale":false,"truncated":false,"revision":")" +
-                revision + R"(","translations":{}})");
+  EXPECT_EQ(
+      readme("acme/Rocket"),
+      R"({"text":"# Rocket","path":"README.md","stale":false,"truncated":false,"revision":")" +
+          revision + R"(","translations":{}})");
   EXPECT_EQ(public_readme("acme/Rocket"),
             R"({"translationKey":"public:acme/Rocket","text":"# Rocket","path":"README.md",)"
             R"("stale":false,"truncated":false,"revision":")" +
                 revision + R"(","translations":{}})");
-  EXPECT_EQ(integer("SELECT count(*) FROM readmes WHERE repo IN ('acme/Rocket','public:acme/Rocket')"),
-            2);
+  EXPECT_EQ(
+      integer("SELECT count(*) FROM readmes WHERE repo IN ('acme/Rocket','public:acme/Rocket')"),
+      2);
 
   https.route("https://raw.githubusercontent.com/Stranger/App/HEAD/README.md",
               fakes::answer(200, "# App"));

@@ -56,8 +56,8 @@ TEST_F(ReadmeFetch, RawFileThenTheApiReadme) {
       {"body cut off", fakes::cut_off(200, "# Roc", 4096), missing,
        "error:连接失败，请检查网络后重试", 0},
       {"trusted redirect",
-       fakes::redirect(302, "https://raw.githubusercontent.com/acme/Rocket/main/README.md"), missing,
-       "README.md|# On main\n", 0},
+       fakes::redirect(302, "https://raw.githubusercontent.com/acme/Rocket/main/README.md"),
+       missing, "README.md|# On main\n", 0},
       {"raw redirect elsewhere", fakes::redirect(302, "https://elsewhere.example/README.md"),
        missing, "error:暂时无法连接 GitHub", 0},
       {"api redirect elsewhere", missing, fakes::redirect(302, "http://api.github.com/readme"),
@@ -109,8 +109,9 @@ TEST_F(ReadmeFetch, PrefersTheLinkedChineseReadme) {
 
 TEST_F(ReadmeFetch, LinksThatLeaveTheRepositoryAreNotFetched) {
   https.route(raw_readme,
-              fakes::answer(200, "[中文](https://raw.githubusercontent.com/x/y/HEAD/README.zh.md) "
-                                 "[中文](../README.zh.md) [中文](README.zh.md#top)"));
+              fakes::answer(200,
+                            "[中文](https://raw.githubusercontent.com/x/y/HEAD/README.zh.md) "
+                            "[中文](../README.zh.md) [中文](README.zh.md#top)"));
   auto found = document("acme/Rocket");
   ASSERT_TRUE(found) << found.error();
   EXPECT_EQ(found->path, "README.md");
@@ -138,9 +139,8 @@ TEST_F(ReadmeFetch, AStaleRowHidesFetchFailures) {
   https.route(raw_readme, fakes::answer(200, "kept"));
   ASSERT_EQ(outcome(document("acme/Rocket")), "README.md|kept");
   age("acme/Rocket", 30000);
-  for (const fakes::Handler& failing :
-       {fakes::redirect(302, "https://elsewhere.example/"), fakes::answer(503),
-        fakes::answer(200, "   ")}) {
+  for (const fakes::Handler& failing : {fakes::redirect(302, "https://elsewhere.example/"),
+                                        fakes::answer(503), fakes::answer(200, "   ")}) {
     https.route(raw_readme, failing);
     EXPECT_EQ(outcome(document("acme/Rocket")), "README.md|kept|stale");
   }
@@ -215,15 +215,16 @@ TEST_F(ReadmeStore, DocumentsCarryTheTranslationsOfTheirRevision) {
   auto saved = project::save_document(storage, "acme/Rocket", "# Rocket\nA launcher.", "README.md");
   ASSERT_TRUE(saved);
   EXPECT_TRUE(saved->translations.empty());
-  run("INSERT INTO readme_zh(repo,revision,translations) VALUES('acme/Rocket','" +
-      saved->revision + R"(','{"2:9":"火箭","10:20":"启动器"}'))");
+  run("INSERT INTO readme_zh(repo,revision,translations) VALUES('acme/Rocket','" + saved->revision +
+      R"(','{"2:9":"火箭","10:20":"启动器"}'))");
 
   https.route(raw_readme, fakes::answer(200, "unused"));
   auto read = document("acme/Rocket");
   ASSERT_TRUE(read) << read.error();
   EXPECT_EQ(json::write(read->to_json()),
             R"({"text":"# Rocket\nA launcher.","path":"README.md","stale":false,"truncated":false,)"
-            R"("revision":")" + saved->revision + R"(","translations":{"10:20":"启动器","2:9":"火箭"}})");
+            R"("revision":")" +
+                saved->revision + R"(","translations":{"10:20":"启动器","2:9":"火箭"}})");
 
   // A changed text under the same key has a new revision and no translations yet.
   auto changed = project::save_document(storage, "acme/Rocket", "# Rocket\nChanged.", "README.md");

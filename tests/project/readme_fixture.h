@@ -16,7 +16,8 @@ namespace testkit {
 // host with the shared client.
 class ReadmeTest : public HttpTest {
  protected:
-  static constexpr const char* raw_readme = "https://raw.githubusercontent.com/acme/Rocket/HEAD/README.md";
+  static constexpr const char* raw_readme =
+      "https://raw.githubusercontent.com/acme/Rocket/HEAD/README.md";
   static constexpr const char* api_readme = "https://api.github.com/repos/acme/Rocket/readme";
 
   fixtures::Library library;

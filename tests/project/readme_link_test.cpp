@@ -1,10 +1,10 @@
+#include "project/readme_link.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 #include <vector>
-
-#include "project/readme_link.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "project/repository_metadata.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "http_fixture.h"
-#include "project/repository_metadata.h"
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "store/catalog_sync.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -6,7 +8,6 @@
 
 #include "project/http_fixture.h"
 #include "runtime/poisonable.h"
-#include "store/catalog_sync.h"
 #include "store/fixtures/library.h"
 
 namespace {
@@ -82,7 +83,8 @@ TEST_F(CatalogSync, OlderEqualNewerAndInvalidCatalogs) {
     fixtures::Library fresh;
     runtime::Poisonable<Storage> fresh_storage{fresh.open()};
     int calls = 0;
-    https.route(catalog_file, fakes::answer(200, c.text, {{"Content-Type", "text/plain; charset=utf-8"}}));
+    https.route(catalog_file,
+                fakes::answer(200, c.text, {{"Content-Type", "text/plain; charset=utf-8"}}));
 
     auto answer = store::sync_catalog(client, fresh_storage, service(), fresh.data.builtin(), [&] {
       ++calls;
@@ -121,7 +123,8 @@ TEST_F(CatalogSync, DownloadFailuresChangeNothing) {
       {fakes::answer(429, "", {{"Retry-After", "60"}}), "接口访问受限，请稍后重试"},
       {fakes::answer(500), "服务暂不可用（HTTP 500）"},
       {fakes::answer(200, "\xFF\xFE"), "响应编码无效"},
-      {fakes::redirect(302, "https://elsewhere.example/catalog.json"), "连接失败，请检查网络后重试"},
+      {fakes::redirect(302, "https://elsewhere.example/catalog.json"),
+       "连接失败，请检查网络后重试"},
   };
   for (const Case& c : cases) {
     https.route(catalog_file, c.handler);
@@ -160,8 +163,8 @@ TEST_F(CatalogSync, APoisonedConfirmationLockLeavesTheNewCatalogCurrent) {
 }
 
 TEST_F(CatalogSync, APoisonedStorageLockStoresNothing) {
-  https.route(catalog_file, fakes::answer(200, catalog_text({app("new", "Thing")},
-                                                            "2025-09-01T00:00:00.000Z")));
+  https.route(catalog_file,
+              fakes::answer(200, catalog_text({app("new", "Thing")}, "2025-09-01T00:00:00.000Z")));
   storage.poison();
   auto answer = sync();
   EXPECT_EQ(answer ? "accepted" : answer.error(), "数据暂时不可用");
@@ -172,10 +175,11 @@ TEST_F(CatalogSync, APoisonedStorageLockStoresNothing) {
 }
 
 TEST_F(CatalogSync, AFailedStoreKeepsTheCurrentCatalog) {
-  fixtures::run(*held(), "CREATE TRIGGER refuse_catalog BEFORE INSERT ON cache "
-                        "BEGIN SELECT RAISE(ABORT,'cache is read-only'); END");
-  https.route(catalog_file, fakes::answer(200, catalog_text({app("new", "Thing")},
-                                                            "2025-09-01T00:00:00.000Z")));
+  fixtures::run(*held(),
+                "CREATE TRIGGER refuse_catalog BEFORE INSERT ON cache "
+                "BEGIN SELECT RAISE(ABORT,'cache is read-only'); END");
+  https.route(catalog_file,
+              fakes::answer(200, catalog_text({app("new", "Thing")}, "2025-09-01T00:00:00.000Z")));
   auto answer = sync();
   EXPECT_EQ(answer ? "accepted" : answer.error(), "cache is read-only");
   EXPECT_EQ(held()->catalog.generated_at, builtin_at);
