@@ -77,7 +77,7 @@ TEST_F(ReadmeFetch, RawFileThenTheApiReadme) {
     if (seen.target == "/repos/acme/Rocket/readme") {
       EXPECT_EQ(seen.header("Accept"), "application/vnd.github.raw+json");
     } else {
-      EXPECT_EQ(seen.header("Accept"), "*/*") << seen.target;
+      EXPECT_EQ(seen.header("Accept"), "") << seen.target;
     }
     EXPECT_EQ(seen.header("User-Agent"), "Tavelo/0.6.0");
   }

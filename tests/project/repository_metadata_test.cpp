@@ -140,6 +140,7 @@ TEST_F(PublicRepository, AnswersTheFactsOrOneSentence) {
   for (const auto& seen : https.requests()) {
     EXPECT_EQ(seen.target, "/repos/acme/Rocket");
     EXPECT_EQ(seen.header("User-Agent"), "Tavelo/0.6.0");
+    EXPECT_EQ(seen.header("Accept"), "");
   }
 }
 

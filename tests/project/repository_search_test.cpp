@@ -106,7 +106,7 @@ TEST_F(FindRepositories, SendsTheEncodedQueryAsIs) {
       "/search/repositories?q=C%2B%2B+%26+C%23+%E7%BC%96%E8%BE%91%E5%99%A8++%E5%B7%A5%E5%85%B7"
       "&per_page=8");
   EXPECT_EQ(seen[0].header("User-Agent"), "Tavelo/0.6.0");
-  EXPECT_EQ(seen[0].header("Accept"), "*/*");
+  EXPECT_EQ(seen[0].header("Accept"), "");
 }
 
 TEST_F(FindRepositories, RefusedQueriesSendNothing) {

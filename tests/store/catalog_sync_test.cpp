@@ -145,6 +145,7 @@ TEST_F(CatalogSync, AcceptedCatalogOutlivesARestart) {
   EXPECT_EQ(seen[0].host, "raw.githubusercontent.com");
   EXPECT_EQ(seen[0].target, "/tavelo-service/catalog/main/apps/web/data/catalog.json");
   EXPECT_EQ(seen[0].header("User-Agent"), "Tavelo/0.6.0");
+  EXPECT_EQ(seen[0].header("Accept"), "");
 
   Storage reopened = library.open();
   EXPECT_EQ(reopened.catalog.generated_at, "2025-09-01T00:00:00.000Z");
