@@ -17,6 +17,9 @@ struct Endpoints {
   std::string github_release_assets = "https://release-assets.githubusercontent.com";
   // The outside catalog service; no public address is known, so it stays empty.
   std::string catalog_service;
+  // The outside catalog service's repository (account "/" repository) whose branch "main" holds
+  // its catalog file on the raw-file host; none is known, so it stays empty.
+  std::string catalog_repository;
 
   // The download mirror: an https prefix ending in "/" to which a whole GitHub download address
   // is appended. No mirror address has been chosen, so none is offered while it is empty.

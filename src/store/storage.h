@@ -58,6 +58,10 @@ class Storage {
   Status require_external(std::string_view repo) const;
   Status require_known(std::string_view repo, const std::optional<std::string>& digest) const;
 
+  // Validates and builds a downloaded catalog text and, unless it is older than the current
+  // catalog, stores the text as cache row 1 and makes the built catalog current.
+  Result<Catalog> save_catalog(std::string_view text, const catalog::Builtin& builtin);
+
   db::Connection connection;
   Catalog catalog;
   update::Installer installer;
