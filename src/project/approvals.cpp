@@ -37,7 +37,9 @@ void ApprovalMap::remove(std::string_view repo) {
   if (const auto found = entries_.find(repo); found != entries_.end()) entries_.erase(found);
 }
 
-void ApprovalMap::clear() { entries_.clear(); }
+void ApprovalMap::clear() {
+  entries_.clear();
+}
 
 Result<Release> approved(Approvals& approvals, std::string_view repo, Moment now) {
   auto map = lock_storage(approvals);

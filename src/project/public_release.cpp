@@ -32,8 +32,7 @@ std::string public_notes_key(std::string_view repo) {
   return "public-release:" + std::string(repo);
 }
 
-Result<std::optional<PublicRelease>> public_release(const Context& context,
-                                                    std::string_view repo) {
+Result<std::optional<PublicRelease>> public_release(const Context& context, std::string_view repo) {
   if (auto admission = admitted(context.storage, repo); !admission) {
     return std::move(admission).take_error();
   }
@@ -60,9 +59,9 @@ Result<std::optional<PublicRelease>> public_release(const Context& context,
   if (auto assets = project_assets(repo, *tag, release, context.endpoints, context.arch)) {
     answer.assets = std::move(*assets);
   }
-  const std::string status =
-      answer.assets.empty() ? std::string(unlisted_word)
-                            : catalog_status(context.client, context.endpoints, repo, true);
+  const std::string status = answer.assets.empty()
+                                 ? std::string(unlisted_word)
+                                 : catalog_status(context.client, context.endpoints, repo, true);
   answer.held = status == held_word;
   if (answer.held) answer.assets.clear();
 

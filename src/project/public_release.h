@@ -15,9 +15,9 @@
 // The latest release of a repository outside the catalog, for its details view.
 struct PublicRelease {
   std::string tag_name;
-  std::string published_at;   // as the code host gave it; "" when absent or not a text
-  std::vector<Asset> assets;  // the files for this Mac, best first; empty when held
-  bool held = false;          // the outside catalog service's word is "held"
+  std::string published_at;                // as the code host gave it; "" when absent or not a text
+  std::vector<Asset> assets;               // the files for this Mac, best first; empty when held
+  bool held = false;                       // the outside catalog service's word is "held"
   std::optional<ReadmeDocument> document;  // the saved release notes; none when blank
 
   // "tag_name", "published_at", "assets", "held", "document" in this order; the document

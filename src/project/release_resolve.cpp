@@ -43,8 +43,8 @@ Result<Release> judge(const Context& context, std::string_view repo, const Relea
   if (status == held_word) return held_release();
   std::optional<Asset> catalog_file;
   if (origin.download) catalog_file = origin.download->asset;
-  auto parsed = parse_release(repo, fetched, catalog_file, status, origin.origin,
-                              context.endpoints, context.arch);
+  auto parsed = parse_release(repo, fetched, catalog_file, status, origin.origin, context.endpoints,
+                              context.arch);
   if (origin.download && (!parsed || parsed->assets.empty())) {
     return fallback_release(*origin.download, std::move(status));
   }
@@ -66,8 +66,8 @@ Result<Release> resolve(const Context& context, std::string_view repo) {
     if (auto shown = (*approvals)->fresh(repo, context.clock())) return std::move(*shown);
   }
 
-  const std::string address = context.endpoints.github_api + "/repos/" + std::string(repo) +
-                              "/releases/latest";
+  const std::string address =
+      context.endpoints.github_api + "/repos/" + std::string(repo) + "/releases/latest";
   const bool unlisted_expected = origin->origin != Origin::GitHub;
   auto status = std::async(std::launch::async, [&] {
     return catalog_status(context.client, context.endpoints, repo, unlisted_expected);

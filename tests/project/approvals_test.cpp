@@ -31,9 +31,9 @@ TEST(ApprovalWindow, ReuseBelow300AndApprovalBelow900WholeSeconds) {
     bool approves;
   };
   const std::vector<Case> cases = {
-      {0ms, true, true},          {299'999ms, true, true},  {300'000ms, false, true},
-      {300'001ms, false, true},   {899'000ms, false, true}, {899'999ms, false, true},
-      {900'000ms, false, false},  {3'600'000ms, false, false},
+      {0ms, true, true},         {299'999ms, true, true},     {300'000ms, false, true},
+      {300'001ms, false, true},  {899'000ms, false, true},    {899'999ms, false, true},
+      {900'000ms, false, false}, {3'600'000ms, false, false},
   };
   for (const Case& c : cases) {
     release::Approvals approvals;

@@ -52,8 +52,7 @@ TEST_F(CatalogStatus, WordsFromTheServiceAnswer) {
       {"429", fakes::answer(429), true, "unknown"},
       {"304", fakes::answer(304), false, "unknown"},
       {"redirect elsewhere",
-       fakes::redirect(302, "https://elsewhere.example/api/v1/apps/owner/app"), false,
-       "unknown"},
+       fakes::redirect(302, "https://elsewhere.example/api/v1/apps/owner/app"), false, "unknown"},
   };
   const net::Client client = shared_client();
   for (const Case& c : cases) {
@@ -71,8 +70,7 @@ TEST_F(CatalogStatus, FollowsARedirectWithinTheServiceAndKeepsTheNameAsGiven) {
               fakes::redirect(301, "https://www.catalog.example/api/v1/apps/Owner/App.js"));
   https.route("https://www.catalog.example/api/v1/apps/Owner/App.js",
               fakes::answer(200, service_state("listed"), json_type));
-  EXPECT_EQ(release::catalog_status(shared_client(), endpoints(), "Owner/App.js", false),
-            "listed");
+  EXPECT_EQ(release::catalog_status(shared_client(), endpoints(), "Owner/App.js", false), "listed");
 }
 
 TEST_F(CatalogStatus, NoAnswerIsUnknown) {

@@ -29,8 +29,7 @@ inline std::string download_address(const std::string& repo, const std::string& 
 // One element of a release's "assets" as the code host writes it, naming a file of `repo`'s
 // release `tag`.
 inline json::Value hosted_asset(const std::string& repo, const std::string& tag,
-                                const std::string& name,
-                                const json::Value& digest = empty_digest,
+                                const std::string& name, const json::Value& digest = empty_digest,
                                 const json::Value& size = 4096) {
   return json::Value{
       {"url", "https://api.github.com/repos/" + repo + "/releases/assets/1"},
@@ -91,8 +90,8 @@ class ResolveTest : public HttpTest {
   net::Client client = shared_client();
 
   release::Context context() {
-    return release::Context{client, storage, approvals, values, "ARM64",
-                            [now = now] { return *now; }};
+    return release::Context{client, storage, approvals,
+                            values, "ARM64", [now = now] { return *now; }};
   }
 
   void advance(std::chrono::seconds by) { *now += by; }
