@@ -50,7 +50,9 @@ std::string revision(std::string_view text, std::string_view document_key) {
   return key;
 }
 
-std::string notes_key(std::string_view repo) { return "release:" + std::string(repo); }
+std::string notes_key(std::string_view repo) {
+  return "release:" + std::string(repo);
+}
 
 Map cached(db::Connection& connection, std::string_view key, std::string_view revision) {
   auto statement =

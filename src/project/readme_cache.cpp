@@ -20,8 +20,8 @@ std::size_t prefix_bytes(std::string_view utf8, std::size_t limit) {
   return utf8.size();
 }
 
-ReadmeDocument with_translations(db::Connection& connection, std::string_view key,
-                                 std::string text, std::string path, bool clipped, bool stale) {
+ReadmeDocument with_translations(db::Connection& connection, std::string_view key, std::string text,
+                                 std::string path, bool clipped, bool stale) {
   ReadmeDocument document;
   document.revision = translation::revision(text, path);
   document.translations = translation::cached(connection, key, document.revision);

@@ -17,7 +17,8 @@ namespace project {
 inline constexpr std::size_t readme_limit = 64000;
 
 // The stored document of that key with its revision and cached translations, `stale` when it
-// was saved more than 21600 s ago; nothing when there is no row, or the database's error text. The caller holds the storage lock.
+// was saved more than 21600 s ago; nothing when there is no row, or the database's error text. The
+// caller holds the storage lock.
 Result<std::optional<ReadmeDocument>> cached(db::Connection& connection, std::string_view key);
 
 // Stores the first `readme_limit` characters of the text under the key with a fresh stamp and

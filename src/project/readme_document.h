@@ -8,8 +8,8 @@
 
 // A README or release-notes document as the interface receives it.
 struct ReadmeDocument {
-  std::string text;  // at most `project::readme_limit` characters
-  std::string path;  // the file's path inside the repository
+  std::string text;        // at most `project::readme_limit` characters
+  std::string path;        // the file's path inside the repository
   bool stale = false;      // served from a row saved more than six hours ago
   bool truncated = false;  // the fetched text was longer and was cut
   std::string revision;    // `translation::revision` of text and path

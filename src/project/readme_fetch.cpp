@@ -15,7 +15,9 @@ namespace {
 
 constexpr const char* no_connection = "暂时无法连接 GitHub";
 
-bool blank(std::string_view text) { return text::trim(text).empty(); }
+bool blank(std::string_view text) {
+  return text::trim(text).empty();
+}
 
 // The stored row of the key, or nothing.
 Result<std::optional<ReadmeDocument>> stored(runtime::Poisonable<Storage>& storage,

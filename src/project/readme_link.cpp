@@ -15,7 +15,9 @@ constexpr std::array<std::string_view, 7> chinese_names = {
     "readme.zh-cn.md", "readme-zh-cn.md", "readme.zh-hans.md",
 };
 
-bool is_cut(char c) { return c == '(' || c == '\'' || c == '"'; }
+bool is_cut(char c) {
+  return c == '(' || c == '\'' || c == '"';
+}
 
 bool segment_byte(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||

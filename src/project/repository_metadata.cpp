@@ -83,8 +83,13 @@ Result<Repository> Repository::from_value(const json::Value& value) {
   if (!pushed_at) return std::move(pushed_at).take_error();
   auto archived = flag(value, "archived");
   if (!archived) return std::move(archived).take_error();
-  return Repository{std::move(*full_name), std::move(*description), std::move(*language), *stars,
-                    std::move(*topics),    std::move(*pushed_at),   *archived};
+  return Repository{std::move(*full_name),
+                    std::move(*description),
+                    std::move(*language),
+                    *stars,
+                    std::move(*topics),
+                    std::move(*pushed_at),
+                    *archived};
 }
 
 json::Ordered Repository::to_json() const {

@@ -8,7 +8,9 @@
 namespace {
 
 // Below U+0020, U+007F, and U+0080 to U+009F.
-bool control(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F); }
+bool control(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
 
 }  // namespace
 

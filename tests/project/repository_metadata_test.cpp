@@ -1,3 +1,5 @@
+#include "project/repository_metadata.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "http_fixture.h"
-#include "project/repository_metadata.h"
 
 namespace {
 
@@ -139,6 +140,7 @@ TEST_F(PublicRepository, AnswersTheFactsOrOneSentence) {
   for (const auto& seen : https.requests()) {
     EXPECT_EQ(seen.target, "/repos/acme/Rocket");
     EXPECT_EQ(seen.header("User-Agent"), "Tavelo/0.6.0");
+    EXPECT_EQ(seen.header("Accept"), "");
   }
 }
 

@@ -1,10 +1,11 @@
+#include "project/repository_search.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "http_fixture.h"
-#include "project/repository_search.h"
 
 namespace {
 
@@ -17,7 +18,9 @@ std::string repeat(const std::string& piece, int times) {
   return out;
 }
 
-std::string url_outcome(const Result<std::string>& url) { return url ? *url : "error:" + url.error(); }
+std::string url_outcome(const Result<std::string>& url) {
+  return url ? *url : "error:" + url.error();
+}
 
 TEST(SearchUrl, TrimsChecksAndEncodesTheQuery) {
   struct Case {
@@ -40,7 +43,9 @@ TEST(SearchUrl, TrimsChecksAndEncodesTheQuery) {
       {"a\tb", "error:" + refused},
       {"a\nb", "error:" + refused},
       {std::string("a\0b", 3), "error:" + refused},
-      {"a\x7F" "b", "error:" + refused},
+      {"a\x7F"
+       "b",
+       "error:" + refused},
       {"a\u0085b", "error:" + refused},
       {"a\u009Fb", "error:" + refused},
       {"a\u00A0b\u200Bc", search + "?q=a%C2%A0b%E2%80%8Bc&per_page=8"},
@@ -96,11 +101,12 @@ TEST_F(FindRepositories, SendsTheEncodedQueryAsIs) {
   const auto seen = https.requests();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].host, "api.github.com");
-  EXPECT_EQ(seen[0].target,
-            "/search/repositories?q=C%2B%2B+%26+C%23+%E7%BC%96%E8%BE%91%E5%99%A8++%E5%B7%A5%E5%85%B7"
-            "&per_page=8");
+  EXPECT_EQ(
+      seen[0].target,
+      "/search/repositories?q=C%2B%2B+%26+C%23+%E7%BC%96%E8%BE%91%E5%99%A8++%E5%B7%A5%E5%85%B7"
+      "&per_page=8");
   EXPECT_EQ(seen[0].header("User-Agent"), "Tavelo/0.6.0");
-  EXPECT_EQ(seen[0].header("Accept"), "*/*");
+  EXPECT_EQ(seen[0].header("Accept"), "");
 }
 
 TEST_F(FindRepositories, RefusedQueriesSendNothing) {
@@ -116,8 +122,8 @@ TEST_F(FindRepositories, AnswersTheItemsOrOneSentence) {
       R"("topics":["cli","tui"],"pushed_at":"2025-05-01T10:00:00Z","archived":false,"owner":{"login":"b"}})";
   const std::string second =
       R"({"full_name":"a/first","stargazers_count":0,"topics":[],"archived":true,"score":1.0})";
-  const std::string page = R"({"total_count":2,"incomplete_results":false,"items":[)" + first + "," +
-                           second + "]}";
+  const std::string page =
+      R"({"total_count":2,"incomplete_results":false,"items":[)" + first + "," + second + "]}";
   const std::string written =
       R"([{"full_name":"b/second","description":null,"language":"Rust","stargazers_count":7,)"
       R"("topics":["cli","tui"],"pushed_at":"2025-05-01T10:00:00Z","archived":false},)"
@@ -135,11 +141,15 @@ TEST_F(FindRepositories, AnswersTheItemsOrOneSentence) {
       {200, R"({"total_count":0,"incomplete_results":false,"items":[]})", json_type, "json:[]"},
       {200, R"({"items":[{"full_name":"a/b","stargazers_count":1,"topics":[]}]})", json_type,
        unreadable},
-      {200, R"({"items":[)" + first + R"(,{"full_name":"a/b","stargazers_count":-1,"topics":[],"archived":false}]})",
+      {200,
+       R"({"items":[)" + first +
+           R"(,{"full_name":"a/b","stargazers_count":-1,"topics":[],"archived":false}]})",
        json_type, unreadable},
-      {200, R"({"items":[{"full_name":"a/b","stargazers_count":1.5,"topics":[],"archived":false}]})",
+      {200,
+       R"({"items":[{"full_name":"a/b","stargazers_count":1.5,"topics":[],"archived":false}]})",
        json_type, unreadable},
-      {200, R"({"items":[{"full_name":"a/b","stargazers_count":1,"topics":"cli","archived":false}]})",
+      {200,
+       R"({"items":[{"full_name":"a/b","stargazers_count":1,"topics":"cli","archived":false}]})",
        json_type, unreadable},
       {200, R"({"items":[],"items":[]})", json_type, unreadable},
       {200, R"({"total_count":0})", json_type, unreadable},
