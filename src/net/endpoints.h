@@ -13,4 +13,8 @@ struct Endpoints {
   // its own web site, through which its issues link to the projects they list.
   std::string hellogithub_owner = "521xueweihan";
   std::string hellogithub_web = "https://hellogithub.com";
+  std::string github_objects = "https://objects.githubusercontent.com";
+  std::string github_release_assets = "https://release-assets.githubusercontent.com";
+  // The outside catalog service; no public address is known, so it stays empty.
+  std::string catalog_service;
 };
