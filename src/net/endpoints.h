@@ -17,4 +17,8 @@ struct Endpoints {
   std::string github_release_assets = "https://release-assets.githubusercontent.com";
   // The outside catalog service; no public address is known, so it stays empty.
   std::string catalog_service;
+
+  // The download mirror: an https prefix ending in "/" to which a whole GitHub download address
+  // is appended. No mirror address has been chosen, so none is offered while it is empty.
+  std::string download_mirror;
 };
