@@ -9,14 +9,26 @@
 namespace net {
 namespace {
 
+// A name or value that could end its header line early, or the request, is never sent.
+bool sendable(const Headers& headers) {
+  return std::none_of(headers.begin(), headers.end(), [](const Header& header) {
+    const auto breaks = [](std::string_view part) {
+      return part.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    };
+    return header.name.empty() || header.name.find(':') != std::string::npos ||
+           breaks(header.name) || breaks(header.value);
+  });
+}
+
 bool allowed_scheme(const ClientOptions& options, const Url& url) {
   return url.scheme == "https" || (!options.https_only && url.scheme == "http");
 }
 
 void drop_headers(Headers& headers, std::initializer_list<std::string_view> names) {
   std::erase_if(headers, [&](const Header& header) {
-    return std::any_of(names.begin(), names.end(),
-                       [&](std::string_view name) { return text::ascii_iequal(header.name, name); });
+    return std::any_of(names.begin(), names.end(), [&](std::string_view name) {
+      return text::ascii_iequal(header.name, name);
+    });
   });
 }
 
@@ -40,9 +52,15 @@ Response::Response(Response&&) noexcept = default;
 Response& Response::operator=(Response&&) noexcept = default;
 Response::~Response() = default;
 
-int Response::status() const { return exchange_->status(); }
-const std::string& Response::url() const { return exchange_->url().text; }
-const Headers& Response::headers() const { return exchange_->headers(); }
+int Response::status() const {
+  return exchange_->status();
+}
+const std::string& Response::url() const {
+  return exchange_->url().text;
+}
+const Headers& Response::headers() const {
+  return exchange_->headers();
+}
 
 std::optional<std::string> Response::header(std::string_view name) const {
   for (const Header& header : exchange_->headers())
@@ -50,7 +68,9 @@ std::optional<std::string> Response::header(std::string_view name) const {
   return std::nullopt;
 }
 
-Result<std::string> Response::read() { return exchange_->read(); }
+Result<std::string> Response::read() {
+  return exchange_->read();
+}
 
 Client::Client(std::shared_ptr<const Settings> settings) : settings_(std::move(settings)) {}
 
@@ -74,6 +94,7 @@ Result<Response> Client::send(Request request) const {
   if (const auto limit = request.timeout ? request.timeout : options.timeout)
     deadline = Clock::now() + *limit;
 
+  if (!sendable(request.headers)) return fail(std::string(header_refused));
   Result<Url> parsed = Url::parse(request.url);
   if (!parsed) return std::move(parsed).take_error();
   Url url = std::move(*parsed);
@@ -82,7 +103,8 @@ Result<Response> Client::send(Request request) const {
   std::vector<std::string> chain{url.text};
   for (;;) {
     auto exchange = std::make_unique<Exchange>(settings_, request, url, deadline);
-    if (Status answered = exchange->await_headers(); !answered) return std::move(answered).take_error();
+    if (Status answered = exchange->await_headers(); !answered)
+      return std::move(answered).take_error();
     if (!exchange->redirect()) return Response(std::move(exchange));
 
     const int status = exchange->status();

@@ -31,7 +31,7 @@ using RedirectPolicy =
 
 struct ClientOptions {
   std::string user_agent;
-  bool https_only = true;  // otherwise plain HTTP is allowed too; no other scheme ever is
+  bool https_only = true;            // otherwise plain HTTP is allowed too; no other scheme ever is
   Duration connect_timeout{10'000};  // TCP and TLS
   // Until an answer's status and headers arrive, and between two pieces of its body.
   std::optional<Duration> read_timeout;
@@ -57,6 +57,7 @@ struct Request {
 // Texts of a request that ended without an answer or whose body broke off. They describe what
 // happened; callers show their own sentences.
 inline constexpr std::string_view scheme_refused = "scheme not allowed";
+inline constexpr std::string_view header_refused = "header not sendable";
 inline constexpr std::string_view read_timed_out = "no data within the read time-out";
 inline constexpr std::string_view timed_out = "request time-out reached";
 inline constexpr std::string_view stopped = "request stopped";
@@ -95,8 +96,9 @@ class Client {
   static Result<Client> build(ClientOptions options, const NetConfig& config);
 
   // Sends the request and waits for the status and headers of the final answer. An address that
-  // does not parse, a scheme the client does not allow, a refused redirect, a failed connection
-  // and a time-out are errors; nothing is sent for the first two.
+  // does not parse, a scheme the client does not allow, a header holding a line break or NUL, a
+  // refused redirect, a failed connection and a time-out are errors; nothing is sent for the
+  // first three.
   Result<Response> send(Request request) const;
 
  private:

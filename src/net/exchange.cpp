@@ -186,7 +186,8 @@ Status Exchange::pump(const std::function<bool()>& ready) {
     Clock::time_point now = Clock::now();
     // The read time-out counts only time spent waiting here, not time the reader was away.
     std::optional<Clock::time_point> read_deadline;
-    if (read_timeout && connected_) read_deadline = std::max(last_activity_, entered) + *read_timeout;
+    if (read_timeout && connected_)
+      read_deadline = std::max(last_activity_, entered) + *read_timeout;
     if (stop_.stop_requested()) return end(stopped);
     if (deadline_ && now >= *deadline_) return end(timed_out);
     if (read_deadline && now >= *read_deadline) return end(read_timed_out);

@@ -35,7 +35,8 @@ curl::Url parse_into(std::string_view base, std::string_view reference) {
   curl::Url handle(curl_url());
   if (!handle) throw std::bad_alloc();
   const unsigned flags = CURLU_NON_SUPPORT_SCHEME;
-  if (!base.empty() && curl_url_set(handle.get(), CURLUPART_URL, std::string(base).c_str(), flags) != CURLUE_OK)
+  if (!base.empty() &&
+      curl_url_set(handle.get(), CURLUPART_URL, std::string(base).c_str(), flags) != CURLUE_OK)
     return nullptr;
   if (curl_url_set(handle.get(), CURLUPART_URL, std::string(reference).c_str(), flags) != CURLUE_OK)
     return nullptr;

@@ -20,8 +20,9 @@ std::string host_of(const std::string& address) {
 
 std::vector<std::string> redirect_hosts(const Endpoints& endpoints) {
   std::vector<std::string> hosts;
-  for (const std::string* address : {&endpoints.github_web, &endpoints.github_api, &endpoints.github_raw,
-                                     &endpoints.github_objects, &endpoints.github_release_assets}) {
+  for (const std::string* address :
+       {&endpoints.github_web, &endpoints.github_api, &endpoints.github_raw,
+        &endpoints.github_objects, &endpoints.github_release_assets}) {
     if (std::string host = host_of(*address); !host.empty()) hosts.push_back(std::move(host));
   }
   if (std::string host = host_of(endpoints.catalog_service); !host.empty()) {

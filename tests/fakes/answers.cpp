@@ -25,12 +25,13 @@ Handler redirect(int status, std::string location) {
 Handler cut_off(int status, std::string first_bytes, std::size_t length) {
   return [status, first_bytes, length](const httplib::Request&, httplib::Response& response) {
     response.status = status;
-    response.set_content_provider(length, "application/octet-stream",
-                                  [first_bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                    if (offset == 0 && !first_bytes.empty())
-                                      return sink.write(first_bytes.data(), first_bytes.size());
-                                    return false;
-                                  });
+    response.set_content_provider(
+        length, "application/octet-stream",
+        [first_bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          if (offset == 0 && !first_bytes.empty())
+            return sink.write(first_bytes.data(), first_bytes.size());
+          return false;
+        });
   };
 }
 
@@ -39,9 +40,10 @@ Handler file(std::string whole) {
     const std::string range = request.get_header_value("Range");
     std::size_t start = 0;
     constexpr std::string_view prefix = "bytes=";
-    const bool ranged = range.starts_with(prefix) && range.ends_with('-') &&
-                        std::from_chars(range.data() + prefix.size(), range.data() + range.size() - 1, start).ec ==
-                            std::errc();
+    const bool ranged =
+        range.starts_with(prefix) && range.ends_with('-') &&
+        std::from_chars(range.data() + prefix.size(), range.data() + range.size() - 1, start).ec ==
+            std::errc();
     if (!ranged) {
       response.status = 200;
       response.set_content(whole, "application/octet-stream");
@@ -53,8 +55,9 @@ Handler file(std::string whole) {
       return;
     }
     response.status = 206;
-    response.set_header("Content-Range", "bytes " + std::to_string(start) + "-" + std::to_string(whole.size() - 1) +
-                                             "/" + std::to_string(whole.size()));
+    response.set_header("Content-Range", "bytes " + std::to_string(start) + "-" +
+                                             std::to_string(whole.size() - 1) + "/" +
+                                             std::to_string(whole.size()));
     response.set_content(whole.substr(start), "application/octet-stream");
   };
 }

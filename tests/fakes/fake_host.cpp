@@ -19,7 +19,8 @@ std::string host_without_port(const std::string& host) {
 // "https://host:port/path?query" -> "host/path".
 std::string route_key(const std::string& address) {
   std::string_view rest = address;
-  if (const auto scheme = rest.find("://"); scheme != std::string_view::npos) rest.remove_prefix(scheme + 3);
+  if (const auto scheme = rest.find("://"); scheme != std::string_view::npos)
+    rest.remove_prefix(scheme + 3);
   const auto slash = rest.find('/');
   const std::string host = host_without_port(std::string(rest.substr(0, slash)));
   std::string path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
@@ -87,7 +88,8 @@ void FakeHost::dispatch(const httplib::Request& request, httplib::Response& resp
   {
     std::lock_guard lock(mutex_);
     seen_.push_back(Seen{request.method, host, request.target, request.headers, request.body});
-    if (const auto found = routes_.find(host + request.path); found != routes_.end()) handler = found->second;
+    if (const auto found = routes_.find(host + request.path); found != routes_.end())
+      handler = found->second;
   }
   if (!handler) {
     response.status = 404;
@@ -126,25 +128,27 @@ Handler FakeHost::silent() {
 Handler FakeHost::stall_after(int status, std::string first_bytes, std::size_t length) {
   return [this, status, first_bytes, length](const httplib::Request&, httplib::Response& response) {
     response.status = status;
-    response.set_content_provider(length, "application/octet-stream",
-                                  [this, first_bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                    if (offset == 0 && !first_bytes.empty())
-                                      return sink.write(first_bytes.data(), first_bytes.size());
-                                    while (!wait_for_shutdown(std::chrono::hours(1))) {
-                                    }
-                                    return false;
-                                  });
+    response.set_content_provider(
+        length, "application/octet-stream",
+        [this, first_bytes](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          if (offset == 0 && !first_bytes.empty())
+            return sink.write(first_bytes.data(), first_bytes.size());
+          while (!wait_for_shutdown(std::chrono::hours(1))) {
+          }
+          return false;
+        });
   };
 }
 
 Handler FakeHost::drip(std::string body, std::size_t piece, std::chrono::milliseconds gap) {
   return [this, body, piece, gap](const httplib::Request&, httplib::Response& response) {
     response.status = 200;
-    response.set_content_provider(body.size(), "text/plain",
-                                  [this, body, piece, gap](std::size_t offset, std::size_t left, httplib::DataSink& sink) {
-                                    if (offset != 0 && wait_for_shutdown(gap)) return false;
-                                    return sink.write(body.data() + offset, std::min(piece, left));
-                                  });
+    response.set_content_provider(
+        body.size(), "text/plain",
+        [this, body, piece, gap](std::size_t offset, std::size_t left, httplib::DataSink& sink) {
+          if (offset != 0 && wait_for_shutdown(gap)) return false;
+          return sink.write(body.data() + offset, std::min(piece, left));
+        });
   };
 }
 

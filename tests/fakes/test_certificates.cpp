@@ -43,8 +43,8 @@ Key new_key() {
 }
 
 // A certificate for `key` named `common_name`, signed by the issuer (itself when none).
-Certificate issue(const char* common_name, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuer_key, long serial,
-                  const std::vector<std::pair<int, std::string>>& extensions) {
+Certificate issue(const char* common_name, EVP_PKEY* key, X509* issuer, EVP_PKEY* issuer_key,
+                  long serial, const std::vector<std::pair<int, std::string>>& extensions) {
   Certificate certificate(X509_new());
   check(certificate != nullptr, "allocation");
   X509* made = certificate.get();
@@ -55,9 +55,12 @@ Certificate issue(const char* common_name, EVP_PKEY* key, X509* issuer, EVP_PKEY
   check(X509_set_pubkey(made, key) == 1, "public key");
   X509_NAME* subject = X509_get_subject_name(made);
   check(X509_NAME_add_entry_by_txt(subject, "CN", MBSTRING_ASC,
-                                   reinterpret_cast<const unsigned char*>(common_name), -1, -1, 0) == 1,
+                                   reinterpret_cast<const unsigned char*>(common_name), -1, -1,
+                                   0) == 1,
         "subject");
-  check(X509_set_issuer_name(made, issuer != nullptr ? X509_get_subject_name(issuer) : subject) == 1, "issuer");
+  check(
+      X509_set_issuer_name(made, issuer != nullptr ? X509_get_subject_name(issuer) : subject) == 1,
+      "issuer");
   X509V3_CTX context;
   X509V3_set_ctx_nodb(&context);
   X509V3_set_ctx(&context, issuer != nullptr ? issuer : made, made, nullptr, nullptr, 0);
@@ -78,7 +81,8 @@ void write_certificate(const std::filesystem::path& path, X509* certificate) {
 
 void write_key(const std::filesystem::path& path, EVP_PKEY* key) {
   std::unique_ptr<BIO, FreeBio> bio(BIO_new_file(path.c_str(), "w"));
-  check(bio != nullptr && PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1,
+  check(bio != nullptr &&
+            PEM_write_bio_PrivateKey(bio.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1,
         "writing");
 }
 
@@ -100,13 +104,14 @@ struct Made {
                                    {NID_key_usage, "critical,keyCertSign,cRLSign"},
                                    {NID_subject_key_identifier, "hash"}});
     Key server_key = new_key();
-    Certificate server = issue("Tavelo Test Hosts", server_key.get(), authority.get(), authority_key.get(), 2,
-                               {{NID_basic_constraints, "critical,CA:FALSE"},
-                                {NID_key_usage, "critical,digitalSignature"},
-                                {NID_ext_key_usage, "serverAuth"},
-                                {NID_subject_key_identifier, "hash"},
-                                {NID_authority_key_identifier, "keyid"},
-                                {NID_subject_alt_name, alternative_names()}});
+    Certificate server =
+        issue("Tavelo Test Hosts", server_key.get(), authority.get(), authority_key.get(), 2,
+              {{NID_basic_constraints, "critical,CA:FALSE"},
+               {NID_key_usage, "critical,digitalSignature"},
+               {NID_ext_key_usage, "serverAuth"},
+               {NID_subject_key_identifier, "hash"},
+               {NID_authority_key_identifier, "keyid"},
+               {NID_subject_alt_name, alternative_names()}});
     write_certificate(files.authority, authority.get());
     write_certificate(files.certificate, server.get());
     write_key(files.key, server_key.get());

@@ -24,7 +24,8 @@ class SharedRedirects : public testkit::HttpTest {
     const auto address = [&](std::size_t step) {
       return "https://" + hosts[step % hosts.size()] + "/hop/" + std::to_string(step);
     };
-    for (std::size_t step = 0; step < hops; ++step) https.route(address(step), fakes::redirect(302, address(step + 1)));
+    for (std::size_t step = 0; step < hops; ++step)
+      https.route(address(step), fakes::redirect(302, address(step + 1)));
     https.route(address(hops), fakes::answer(200, "arrived"));
     return address(0);
   }
@@ -76,11 +77,12 @@ TEST_F(SharedRedirects, FollowsOnlyHttpsToTheAllowedHosts) {
   const net::Client client = shared_client();
   for (const Case& c : cases) {
     https.route("https://github.com/start", fakes::redirect(c.status, c.location));
-    for (const char* host : {"https://github.com", "https://objects.githubusercontent.com",
-                             "https://release-assets.githubusercontent.com", "https://raw.githubusercontent.com",
-                             "https://api.github.com", "https://www.catalog.example", "https://catalog.example",
-                             "https://elsewhere.example", "https://codeload.github.com", "https://www.github.com",
-                             "https://127.0.0.1"})
+    for (const char* host :
+         {"https://github.com", "https://objects.githubusercontent.com",
+          "https://release-assets.githubusercontent.com", "https://raw.githubusercontent.com",
+          "https://api.github.com", "https://www.catalog.example", "https://catalog.example",
+          "https://elsewhere.example", "https://codeload.github.com", "https://www.github.com",
+          "https://127.0.0.1"})
       https.route(std::string(host) + "/end", fakes::answer(200, "arrived"));
     plain.route("http://github.com/end", fakes::answer(200, "arrived"));
 

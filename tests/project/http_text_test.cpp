@@ -34,8 +34,10 @@ TEST_F(FetchText, MapsEachStatusToItsSentence) {
   };
   const net::Client client = shared_client();
   for (const Case& c : cases) {
-    https.route("https://raw.githubusercontent.com/owner/repo/main/file.json", fakes::answer(c.status, c.body, c.headers));
-    EXPECT_EQ(outcome(release::fetch_text(client, "https://raw.githubusercontent.com/owner/repo/main/file.json")),
+    https.route("https://raw.githubusercontent.com/owner/repo/main/file.json",
+                fakes::answer(c.status, c.body, c.headers));
+    EXPECT_EQ(outcome(release::fetch_text(
+                  client, "https://raw.githubusercontent.com/owner/repo/main/file.json")),
               c.expected)
         << c.status;
   }
@@ -96,15 +98,17 @@ TEST_F(FetchText, ReportsNoConnectionWhenTheAnswerBreaksOff) {
   };
   for (const Case& c : cases) {
     https.route("https://api.github.com/slow", c.handler);
-    EXPECT_EQ(outcome(release::fetch_text(client, "https://api.github.com/slow")), no_connection) << c.name;
+    EXPECT_EQ(outcome(release::fetch_text(client, "https://api.github.com/slow")), no_connection)
+        << c.name;
   }
 }
 
 TEST_F(FetchText, RefusesAddressesThatAreNotHttpsWithoutSendingThem) {
   plain.route("http://raw.githubusercontent.com/file", fakes::answer(200, "plain"));
   const net::Client client = shared_client();
-  for (const char* address : {"http://raw.githubusercontent.com/file", "raw.githubusercontent.com/file",
-                              "file:///etc/hostname", "not an address"})
+  for (const char* address :
+       {"http://raw.githubusercontent.com/file", "raw.githubusercontent.com/file",
+        "file:///etc/hostname", "not an address"})
     EXPECT_EQ(outcome(release::fetch_text(client, address)), no_connection) << address;
   EXPECT_TRUE(plain.requests().empty());
 }

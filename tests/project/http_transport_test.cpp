@@ -81,14 +81,16 @@ TEST_F(Transport, ReadTimeOutCountsFromTheLastPiece) {
   };
   const Case cases[] = {
       {"silent before the status line", https.silent(), std::string(net::read_timed_out)},
-      {"stalled after a first piece", https.stall_after(200, "first", 10), std::string(net::read_timed_out)},
+      {"stalled after a first piece", https.stall_after(200, "first", 10),
+       std::string(net::read_timed_out)},
       {"pieces within the time-out", https.drip("0123456789", 1, 30ms), "body:0123456789"},
   };
   const net::Client limited = client(options(400ms));
   for (const Case& c : cases) {
     https.route("https://objects.githubusercontent.com/asset", c.handler);
     std::string seen = within(10s, [&] {
-      Result<net::Response> answer = limited.send(get("https://objects.githubusercontent.com/asset"));
+      Result<net::Response> answer =
+          limited.send(get("https://objects.githubusercontent.com/asset"));
       if (!answer) return answer.error();
       Result<std::string> body = read_all(*answer);
       return body ? "body:" + *body : body.error();
@@ -140,12 +142,14 @@ TEST_F(Transport, StopEndsABusyRequestWhereverItWaits) {
 }
 
 TEST_F(Transport, DroppingAnAnswerOrTheClientMidBodyDoesNotHang) {
-  https.route("https://objects.githubusercontent.com/stalled", https.stall_after(200, "head", 1000));
+  https.route("https://objects.githubusercontent.com/stalled",
+              https.stall_after(200, "head", 1000));
   https.route("https://objects.githubusercontent.com/dripping", https.drip("abcdef", 2, 20ms));
   std::optional<net::Client> owner = client(options());
 
   within(10s, [&] {
-    Result<net::Response> answer = owner->send(get("https://objects.githubusercontent.com/stalled"));
+    Result<net::Response> answer =
+        owner->send(get("https://objects.githubusercontent.com/stalled"));
     ASSERT_TRUE(answer) << answer.error();
     Result<std::string> first = answer->read();
     ASSERT_TRUE(first) << first.error();
@@ -170,7 +174,8 @@ TEST_F(Transport, ServesManyThreadsAtOnce) {
     workers.push_back(std::async(std::launch::async, [&] {
       int good = 0;
       for (int i = 0; i < 4; ++i) {
-        Result<net::Response> answer = shared.send(get("https://github.com/o/r/releases/download/v1/app.zip"));
+        Result<net::Response> answer =
+            shared.send(get("https://github.com/o/r/releases/download/v1/app.zip"));
         if (!answer) continue;
         Result<std::string> body = read_all(*answer);
         good += body && *body == whole ? 1 : 0;
@@ -184,8 +189,9 @@ TEST_F(Transport, ServesManyThreadsAtOnce) {
 
 TEST_F(Transport, SendsRangeAndReadsThePartialAnswer) {
   https.route("https://release-assets.githubusercontent.com/app.dmg", fakes::file("0123456789"));
-  Result<net::Response> answer = client(options()).send(
-      get("https://release-assets.githubusercontent.com/app.dmg", {{"Range", "bytes=4-"}, {"Accept-Encoding", "identity"}}));
+  Result<net::Response> answer =
+      client(options()).send(get("https://release-assets.githubusercontent.com/app.dmg",
+                                 {{"Range", "bytes=4-"}, {"Accept-Encoding", "identity"}}));
   ASSERT_TRUE(answer) << answer.error();
   EXPECT_EQ(answer->status(), 206);
   EXPECT_EQ(answer->header("content-range"), "bytes 4-9/10");
@@ -202,9 +208,10 @@ TEST_F(Transport, SendsRangeAndReadsThePartialAnswer) {
 
 TEST_F(Transport, HandsBodiesOverAsSentWithoutCookiesOrDecompression) {
   const std::string gzip_bytes("\x1F\x8B\x08\x00\x00\x00\x00\x00", 8);
-  https.route("https://api.github.com/packed",
-              fakes::answer(200, gzip_bytes,
-                            {{"Content-Encoding", "gzip"}, {"Content-Type", "application/gzip"}, {"Set-Cookie", "a=1"}}));
+  https.route("https://api.github.com/packed", fakes::answer(200, gzip_bytes,
+                                                             {{"Content-Encoding", "gzip"},
+                                                              {"Content-Type", "application/gzip"},
+                                                              {"Set-Cookie", "a=1"}}));
   const net::Client plain_client = client(options());
   for (int round = 0; round < 2; ++round) {
     Result<net::Response> answer = plain_client.send(get("https://api.github.com/packed"));
@@ -222,15 +229,19 @@ TEST_F(Transport, HandsBodiesOverAsSentWithoutCookiesOrDecompression) {
 
 TEST_F(Transport, RedirectHopsKeepRangeAndLeaveCredentialsBehind) {
   net::ClientOptions following = options();
-  following.redirect = [](int, const net::Url&, const std::vector<std::string>&) { return Status(); };
+  following.redirect = [](int, const net::Url&, const std::vector<std::string>&) {
+    return Status();
+  };
   const net::Client redirecting = client(std::move(following));
   https.route("https://github.com/o/r/releases/download/v1/a.zip",
               fakes::redirect(302, "https://github.com/same-host"));
-  https.route("https://github.com/same-host", fakes::redirect(302, "https://objects.githubusercontent.com/a.zip"));
+  https.route("https://github.com/same-host",
+              fakes::redirect(302, "https://objects.githubusercontent.com/a.zip"));
   https.route("https://objects.githubusercontent.com/a.zip", fakes::file("abcdef"));
 
-  Result<net::Response> answer = redirecting.send(get("https://github.com/o/r/releases/download/v1/a.zip",
-                                                      {{"Range", "bytes=2-"}, {"Authorization", "Bearer secret"}}));
+  Result<net::Response> answer =
+      redirecting.send(get("https://github.com/o/r/releases/download/v1/a.zip",
+                           {{"Range", "bytes=2-"}, {"Authorization", "Bearer secret"}}));
   ASSERT_TRUE(answer) << answer.error();
   EXPECT_EQ(answer->status(), 206);
   EXPECT_EQ(answer->url(), "https://objects.githubusercontent.com/a.zip");
@@ -243,8 +254,11 @@ TEST_F(Transport, RedirectHopsKeepRangeAndLeaveCredentialsBehind) {
 
 TEST_F(Transport, PostsBodiesAndTurnsA303IntoAGet) {
   net::ClientOptions following = options();
-  following.redirect = [](int, const net::Url&, const std::vector<std::string>&) { return Status(); };
-  https.route("https://modelscope.cn/repo.git/info/lfs/objects/batch", fakes::redirect(303, "/answer"));
+  following.redirect = [](int, const net::Url&, const std::vector<std::string>&) {
+    return Status();
+  };
+  https.route("https://modelscope.cn/repo.git/info/lfs/objects/batch",
+              fakes::redirect(303, "/answer"));
   https.route("https://modelscope.cn/answer", fakes::answer(200, "{}"));
   net::Request request = get("https://modelscope.cn/repo.git/info/lfs/objects/batch",
                              {{"Content-Type", "application/vnd.git-lfs+json"}});
@@ -264,7 +278,8 @@ TEST_F(Transport, PostsBodiesAndTurnsA303IntoAGet) {
 }
 
 TEST_F(Transport, WithoutAPolicyARedirectIsHandedOverAsItCame) {
-  https.route("https://api.github.com/moved", fakes::redirect(301, "https://api.github.com/elsewhere"));
+  https.route("https://api.github.com/moved",
+              fakes::redirect(301, "https://api.github.com/elsewhere"));
   Result<net::Response> answer = client(options()).send(get("https://api.github.com/moved"));
   ASSERT_TRUE(answer) << answer.error();
   EXPECT_EQ(answer->status(), 301);
@@ -295,13 +310,39 @@ TEST_F(Transport, SchemesAndTrustFollowTheSettings) {
       {"https allowed", https_only, "https://github.com/secure", true},
       {"plain allowed", mixed, "http://github.com/plain", true},
       {"never another scheme", mixed, "ftp://github.com/plain", false},
-      {"certificate of an unknown authority", *without_authority, "https://github.com/secure", false},
+      {"certificate of an unknown authority", *without_authority, "https://github.com/secure",
+       false},
   };
   for (const Case& c : cases) {
     Result<net::Response> answer = c.client.send(get(c.url));
     EXPECT_EQ(answer.ok(), c.answered) << c.name;
   }
   EXPECT_EQ(plain.requests().size(), 1u);
+}
+
+TEST_F(Transport, RefusesHeadersThatWouldSplitTheRequest) {
+  https.route("https://api.github.com/x", fakes::answer(200, "ok"));
+  const net::Client checked = client(options());
+  struct Case {
+    net::Header header;
+    bool sent;
+  };
+  const Case cases[] = {
+      {{"Authorization", "Bearer token"}, true},
+      {{"Authorization", "Bearer token\r\nX-Injected: 1"}, false},
+      {{"Authorization", "Bearer\ntoken"}, false},
+      {{"Authorization", std::string("Bearer\0token", 12)}, false},
+      {{"X-Bad:Name", "v"}, false},
+      {{"", "v"}, false},
+  };
+  for (const Case& c : cases) {
+    Result<net::Response> answer = checked.send(get("https://api.github.com/x", {c.header}));
+    EXPECT_EQ(answer.ok(), c.sent) << c.header.value;
+    if (!c.sent) {
+      EXPECT_EQ(answer.error(), net::header_refused);
+    }
+  }
+  EXPECT_EQ(https.requests().size(), 1u);
 }
 
 TEST_F(Transport, BuildRefusesAMissingAuthorityFile) {
