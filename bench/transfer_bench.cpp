@@ -51,17 +51,20 @@ double seconds(Work work) {
   return Seconds(std::chrono::steady_clock::now() - begun).count();
 }
 
-double mib_per_second(double elapsed) { return static_cast<double>(kSize) / (1 << 20) / elapsed; }
+double mib_per_second(double elapsed) {
+  return static_cast<double>(kSize) / (1 << 20) / elapsed;
+}
 
 // Serves the file as a stream of the same block, with its length announced.
 fakes::Handler big_file(const std::string& piece) {
   return [&piece](const httplib::Request&, httplib::Response& response) {
     response.status = 200;
-    response.set_content_provider(kSize, "application/octet-stream",
-                                  [&piece](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-                                    const std::size_t at = offset % kBlock;
-                                    return sink.write(piece.data() + at, kBlock - at);
-                                  });
+    response.set_content_provider(
+        kSize, "application/octet-stream",
+        [&piece](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+          const std::size_t at = offset % kBlock;
+          return sink.write(piece.data() + at, kBlock - at);
+        });
   };
 }
 
@@ -85,10 +88,9 @@ int main() {
   const fs::path curl_out = folder / "curl.bin";
   const double curl = seconds([&] {
     const platform::Outcome outcome = platform::run_and_wait(
-        "/usr/bin/curl",
-        {"-sS", "-o", curl_out.string(), "--connect-to",
-         "github.com:443:127.0.0.1:" + std::to_string(host.port()), "--cacert",
-         fakes::test_certificates().authority.string(), kAddress});
+        "/usr/bin/curl", {"-sS", "-o", curl_out.string(), "--connect-to",
+                          "github.com:443:127.0.0.1:" + std::to_string(host.port()), "--cacert",
+                          fakes::test_certificates().authority.string(), kAddress});
     if (!outcome.succeeded()) std::fprintf(stderr, "curl failed\n");
   });
   if (fs::file_size(curl_out) != kSize) return 1;
@@ -116,16 +118,21 @@ int main() {
   std::mutex mutex;
   std::condition_variable ended;
   std::optional<Transfer> last;
-  auto context = std::make_shared<download::Context>(download::Context{
-      storage, queue, *client, endpoints, mac,
-      [&](const Transfer& transfer) {
-        if (transfer.status == "downloading") return;
-        std::lock_guard hold(mutex);
-        last = transfer;
-        ended.notify_all();
-      },
-      [&](std::string_view) -> Result<Release> { return release; },
-      [](std::string_view) -> Status { return {}; }, {}});
+  auto context = std::make_shared<download::Context>(
+      download::Context{storage,
+                        queue,
+                        *client,
+                        endpoints,
+                        mac,
+                        [&](const Transfer& transfer) {
+                          if (transfer.status == "downloading") return;
+                          std::lock_guard hold(mutex);
+                          last = transfer;
+                          ended.notify_all();
+                        },
+                        [&](std::string_view) -> Result<Release> { return release; },
+                        [](std::string_view) -> Status { return {}; },
+                        {}});
   const double tavelo = seconds([&] {
     Result<Transfer> started = download::start(context, "acme/Rocket", "big.bin", false);
     if (!started) return;

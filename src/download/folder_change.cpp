@@ -47,8 +47,10 @@ Status probe(const Disk& disk, const fs::path& folder) {
   for (int tries = 0; tries < 8 && !made; ++tries) {
     const fs::path candidate = folder / probe_name();
     const std::error_code error = disk.make_folder(candidate);
-    if (!error) made = candidate;
-    else if (error != std::errc::file_exists) break;
+    if (!error)
+      made = candidate;
+    else if (error != std::errc::file_exists)
+      break;
   }
   if (!made) return fail(std::string(cannot_write));
   const ProbeFolder scratch(std::move(*made));

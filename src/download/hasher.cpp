@@ -9,8 +9,12 @@ Hasher::Hasher(const EVP_MD* algorithm) : context_(EVP_MD_CTX_new()) {
     throw std::bad_alloc();
 }
 
-Hasher Hasher::sha256() { return Hasher(EVP_sha256()); }
-Hasher Hasher::sha512() { return Hasher(EVP_sha512()); }
+Hasher Hasher::sha256() {
+  return Hasher(EVP_sha256());
+}
+Hasher Hasher::sha512() {
+  return Hasher(EVP_sha512());
+}
 
 void Hasher::update(std::string_view bytes) {
   if (EVP_DigestUpdate(context_.get(), bytes.data(), bytes.size()) != 1) throw std::bad_alloc();

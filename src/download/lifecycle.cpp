@@ -36,7 +36,8 @@ Result<Transfer> start(const std::shared_ptr<Context>& context, std::string_view
       return std::move(chosen).take_error();
     auto transaction = db::Transaction::begin((*storage)->connection);
     if (!transaction) return std::move(transaction).take_error();
-    Result<Transfer> added = (*storage)->add_transfer(repo, found->name, found->size, found->digest);
+    Result<Transfer> added =
+        (*storage)->add_transfer(repo, found->name, found->size, found->digest);
     if (!added) return std::move(added).take_error();
     transfer = std::move(*added);
     if (Status pinned = (*storage)->pin(transfer, release->tag, found->digest, mirror); !pinned)

@@ -28,8 +28,7 @@ Result<Transfer> enqueue(const std::shared_ptr<Context>& context, std::string_vi
 
 // Registers a stop channel for the transfer (dropping an older worker's, which then ends as
 // cancelled) and spawns its worker, detached; answers the record.
-Result<Transfer> schedule(const std::shared_ptr<Context>& context, Transfer transfer,
-                          Asset source);
+Result<Transfer> schedule(const std::shared_ptr<Context>& context, Transfer transfer, Asset source);
 
 // Asks the transfer's worker to pause; the worker stores the pause and announces it.
 Status pause(Context& context, std::int64_t id);

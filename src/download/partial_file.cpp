@@ -23,7 +23,9 @@ std::optional<PartialFile> PartialFile::create_new(const std::filesystem::path& 
 
 PartialFile::PartialFile(PartialFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
 
-PartialFile::~PartialFile() { close(); }
+PartialFile::~PartialFile() {
+  close();
+}
 
 void PartialFile::close() {
   if (fd_ >= 0) ::close(fd_);
@@ -37,9 +39,13 @@ std::optional<PartialFile::Facts> PartialFile::facts() const {
                static_cast<std::uint64_t>(metadata.st_nlink)};
 }
 
-bool PartialFile::rewind() { return fd_ >= 0 && ::lseek(fd_, 0, SEEK_SET) == 0; }
+bool PartialFile::rewind() {
+  return fd_ >= 0 && ::lseek(fd_, 0, SEEK_SET) == 0;
+}
 
-bool PartialFile::truncate_to_zero() { return fd_ >= 0 && ::ftruncate(fd_, 0) == 0; }
+bool PartialFile::truncate_to_zero() {
+  return fd_ >= 0 && ::ftruncate(fd_, 0) == 0;
+}
 
 bool PartialFile::write(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -62,6 +68,8 @@ bool PartialFile::read_exact(char* buffer, std::size_t length) {
   return true;
 }
 
-bool PartialFile::sync() { return fd_ >= 0 && ::fsync(fd_) == 0; }
+bool PartialFile::sync() {
+  return fd_ >= 0 && ::fsync(fd_) == 0;
+}
 
 }  // namespace download

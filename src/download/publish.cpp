@@ -9,8 +9,9 @@ Result<std::filesystem::path> publish(const Disk& disk, const std::filesystem::p
                                       std::string_view file_name) {
   const auto dot = file_name.rfind('.');
   // A name from outside never leads out of the folder.
-  const bool escapes = file_name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos ||
-                       file_name == "." || file_name == "..";
+  const bool escapes =
+      file_name.find_first_of(std::string_view("/\0", 2)) != std::string_view::npos ||
+      file_name == "." || file_name == "..";
   if (dot == std::string_view::npos || escapes) return fail("文件名无效");
   const std::string_view stem = file_name.substr(0, dot);
   const std::string_view extension = file_name.substr(dot + 1);

@@ -39,8 +39,8 @@ Result<Transfer> resume_download(const std::shared_ptr<Context>& context, std::i
     if (!storage) return std::move(storage).take_error();
     Result<Release> release = context->approved(transfer.repo);
     if (!release) return std::move(release).take_error();
-    const auto found = std::find_if(
-        release->assets.begin(), release->assets.end(), [&](const Asset& candidate) {
+    const auto found =
+        std::find_if(release->assets.begin(), release->assets.end(), [&](const Asset& candidate) {
           return release->tag == transfer.tag && candidate.name == transfer.name &&
                  candidate.size == transfer.size && candidate.digest == transfer.expected;
         });

@@ -24,10 +24,11 @@ net::Request catalog_request(const Asset& source, std::uint64_t offset, std::sto
   return request;
 }
 
-Attempt catalog_attempt(const runtime::StopReceiver& stop, const Asset& source,
-                        Transfer& transfer, PartialFile& file, Context& context) {
+Attempt catalog_attempt(const runtime::StopReceiver& stop, const Asset& source, Transfer& transfer,
+                        PartialFile& file, Context& context) {
   const bool ranged = transfer.done != 0;
-  Result<net::Response> answer = context.client.send(catalog_request(source, transfer.done, stop.token()));
+  Result<net::Response> answer =
+      context.client.send(catalog_request(source, transfer.done, stop.token()));
   if (!answer) return Attempt::failed(std::string(no_connection));
   if (ranged && answer->status() == 416) {
     // The saved bytes stay: the body empties the file when a whole answer meets them.

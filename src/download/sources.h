@@ -16,8 +16,8 @@ namespace download {
 struct Attempt {
   enum class End { done, failed, stopped };
   End end = End::done;
-  std::string message;     // for `failed`
-  runtime::Stop stop{};    // for `stopped`
+  std::string message;   // for `failed`
+  runtime::Stop stop{};  // for `stopped`
 
   static Attempt done() { return {}; }
   static Attempt failed(std::string message) { return {End::failed, std::move(message), {}}; }

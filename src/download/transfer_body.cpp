@@ -116,8 +116,7 @@ Status verify(const Asset& source, std::uint64_t bytes, std::string_view sha256,
               const std::optional<std::string>& sha512) {
   if (bytes != source.size) return fail("文件不完整，请重新下载");
   if (!source.digest) return {};
-  const std::string computed =
-      sha512 ? "sha512:" + *sha512 : "sha256:" + std::string(sha256);
+  const std::string computed = sha512 ? "sha512:" + *sha512 : "sha256:" + std::string(sha256);
   if (computed.size() != source.digest->size() || !text::ascii_iequal(computed, *source.digest))
     return fail("文件校验值与发布记录不一致，已丢弃临时文件");
   return {};
@@ -125,9 +124,12 @@ Status verify(const Asset& source, std::uint64_t bytes, std::string_view sha256,
 
 bool source_failure(std::string_view message) {
   static constexpr std::array<std::string_view, 7> fixed = {
-      "下载源返回的文件大小与发行记录不符", "下载源返回的续传范围不符，未拼接文件",
-      "下载源没有返回完整文件",           "网络连接中断，请重试",
-      "下载文件超出预期大小",             "文件不完整，请重新下载",
+      "下载源返回的文件大小与发行记录不符",
+      "下载源返回的续传范围不符，未拼接文件",
+      "下载源没有返回完整文件",
+      "网络连接中断，请重试",
+      "下载文件超出预期大小",
+      "文件不完整，请重新下载",
       "文件校验值与发布记录不一致，已丢弃临时文件"};
   if (message.starts_with("下载失败（HTTP ")) return true;
   return std::find(fixed.begin(), fixed.end(), message) != fixed.end();

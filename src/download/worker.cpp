@@ -27,9 +27,9 @@ struct Ending {
 
 // The name of an unpinned transfer's partial file, which belongs to this run only.
 fs::path own_partial_path(const Queue& queue, const Transfer& transfer) {
-  return folder_of(queue, transfer) / (".tavelo-" + std::to_string(::getpid()) + "-" +
-                                       std::to_string(transfer.id) + "-" +
-                                       std::to_string(transfer.created) + ".part");
+  return folder_of(queue, transfer) /
+         (".tavelo-" + std::to_string(::getpid()) + "-" + std::to_string(transfer.id) + "-" +
+          std::to_string(transfer.created) + ".part");
 }
 
 // Text of a path whose bytes may not be UTF-8.
@@ -104,7 +104,8 @@ Ending transfer_once(Context& context, Transfer& transfer, const Asset& source,
 
   transfer.status = "downloading";
   transfer.done = offset;
-  if (Status marked = store(context, transfer, std::nullopt); !marked) return failed(marked.error());
+  if (Status marked = store(context, transfer, std::nullopt); !marked)
+    return failed(marked.error());
   context.notify(transfer);
 
   const Attempt attempt = open_source(stop, source, transfer, file, context);
@@ -130,7 +131,9 @@ Ending transfer_once(Context& context, Transfer& transfer, const Asset& source,
 }
 
 // A poisoned map has no cancel to give.
-bool noted(const Result<bool>& answer) { return answer && *answer; }
+bool noted(const Result<bool>& answer) {
+  return answer && *answer;
+}
 
 // Ends a paused transfer as cancelled after its cancel arrived while it was stopping.
 void cancel_after_pause(Context& context, Transfer& transfer) {

@@ -27,7 +27,9 @@ StopSender& StopSender::operator=(StopSender&& other) noexcept {
   return *this;
 }
 
-StopSender::~StopSender() { drop(); }
+StopSender::~StopSender() {
+  drop();
+}
 
 void StopSender::drop() {
   if (!state_) return;
@@ -52,9 +54,13 @@ bool StopSender::send(Stop value) {
   return true;
 }
 
-StopReceiver::~StopReceiver() { close(); }
+StopReceiver::~StopReceiver() {
+  close();
+}
 
-std::stop_token StopReceiver::token() const { return state_->source.get_token(); }
+std::stop_token StopReceiver::token() const {
+  return state_->source.get_token();
+}
 
 std::optional<Stop> StopReceiver::received() const {
   std::lock_guard hold(state_->mutex);

@@ -96,7 +96,8 @@ class Events {
         if (transfer.id == id && transfer.status == status) return (found = &transfer) != nullptr;
       return false;
     });
-    if (!arrived) throw std::runtime_error("no \"" + status + "\" event for transfer " + std::to_string(id));
+    if (!arrived)
+      throw std::runtime_error("no \"" + status + "\" event for transfer " + std::to_string(id));
     return *found;
   }
 
@@ -185,15 +186,21 @@ class DownloadTest : public ::testing::Test {
     if (!opened) throw std::runtime_error(opened.error());
     storage.emplace(std::move(*opened));
     queue.emplace(downloads);
-    context = std::make_shared<download::Context>(download::Context{
-        *storage, *queue, client, endpoints, mac,
-        [this](const Transfer& transfer) { events.add(transfer); },
-        [this](std::string_view repo) -> Result<Release> {
-          const auto found = releases.find(std::string(repo));
-          if (found == releases.end()) return fail("请重新打开软件详情，确认最新版本后再试");
-          return found->second;
-        },
-        [](std::string_view) -> Status { return {}; }, {}});
+    context = std::make_shared<download::Context>(
+        download::Context{*storage,
+                          *queue,
+                          client,
+                          endpoints,
+                          mac,
+                          [this](const Transfer& transfer) { events.add(transfer); },
+                          [this](std::string_view repo) -> Result<Release> {
+                            const auto found = releases.find(std::string(repo));
+                            if (found == releases.end())
+                              return fail("请重新打开软件详情，确认最新版本后再试");
+                            return found->second;
+                          },
+                          [](std::string_view) -> Status { return {}; },
+                          {}});
   }
 
   // A release file of `repo` served at its code-host address, and confirmed.

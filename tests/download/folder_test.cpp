@@ -51,7 +51,9 @@ class Folders : public testkit::DownloadTest {
     return *statement->optional_text(0);
   }
 
-  std::vector<std::string> probes(const fs::path& where) const { return files_starting(where, ".tmp"); }
+  std::vector<std::string> probes(const fs::path& where) const {
+    return files_starting(where, ".tmp");
+  }
 };
 
 TEST_F(Folders, RevealFindsTheFileInTheFolderStoredWithTheTransfer) {
@@ -156,9 +158,11 @@ TEST_F(Folders, VolumeFailuresAreReportedAndLeaveNoProbe) {
     std::string sentence;
   };
   const std::vector<Case> cases = {
-      {"probe folder", [&](download::Disk& disk) { disk.make_folder = refuse(std::errc::read_only_file_system); },
+      {"probe folder",
+       [&](download::Disk& disk) { disk.make_folder = refuse(std::errc::read_only_file_system); },
        "无法写入该文件夹，请选择其他位置"},
-      {"test file", [&](download::Disk& disk) { disk.make_empty_file = refuse(std::errc::no_space_on_device); },
+      {"test file",
+       [&](download::Disk& disk) { disk.make_empty_file = refuse(std::errc::no_space_on_device); },
        "无法写入该文件夹，请选择其他位置"},
       {"no hard links",
        [](download::Disk& disk) {
@@ -195,8 +199,8 @@ TEST(FolderCompare, ComponentByComponent) {
     bool same;
   };
   const std::vector<Case> cases = {
-      {"/a/b", "/a/b/", true},   {"/a//b", "/a/b", true},    {"/a/./b", "/a/b", true},
-      {"/a/B", "/a/b", false},   {"/a/../b", "/b", false},   {"/a/b", "a/b", false},
+      {"/a/b", "/a/b/", true},   {"/a//b", "/a/b", true},  {"/a/./b", "/a/b", true},
+      {"/a/B", "/a/b", false},   {"/a/../b", "/b", false}, {"/a/b", "a/b", false},
       {"/a/b/c", "/a/b", false},
   };
   for (const Case& one : cases)

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -68,10 +67,16 @@ TEST(KillChild, Download) {
   release.assets.push_back(
       Asset{"tool.dmg", std::stoull(orders.size), orders.digest, orders.address});
   testkit::Events events;
-  auto context = std::make_shared<download::Context>(download::Context{
-      storage, queue, *client, endpoints, mac, [&](const Transfer& t) { events.add(t); },
-      [&](std::string_view) -> Result<Release> { return release; },
-      [](std::string_view) -> Status { return {}; }, {}});
+  auto context = std::make_shared<download::Context>(
+      download::Context{storage,
+                        queue,
+                        *client,
+                        endpoints,
+                        mac,
+                        [&](const Transfer& t) { events.add(t); },
+                        [&](std::string_view) -> Result<Release> { return release; },
+                        [](std::string_view) -> Status { return {}; },
+                        {}});
   Result<Transfer> started = download::start(context, kRepo, "tool.dmg", false);
   ASSERT_TRUE(started);
   events.wait_final(started->id);

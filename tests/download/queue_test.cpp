@@ -221,7 +221,8 @@ TEST_F(Stalled, CancelOfAPausedTransferWithoutTask) {
 
 TEST_F(Queue, PauseWithoutDigestWarnsThatResumeStartsOver) {
   const testkit::Served file = serve("acme/Rocket", "tool.dmg", 5000, /*with_digest=*/false);
-  host.route(file.asset.browser_download_url, host.stall_after(200, file.bytes.substr(0, 700), 5000));
+  host.route(file.asset.browser_download_url,
+             host.stall_after(200, file.bytes.substr(0, 700), 5000));
   const Transfer transfer = start("acme/Rocket", "tool.dmg");
   events.wait_for(transfer.id, "downloading");
   ASSERT_TRUE(download::pause(*context, transfer.id));
@@ -269,7 +270,8 @@ TEST_F(Queue, RemoveAndCancelOfEndedTransfers) {
 
 TEST_F(Queue, RemovingAFailedTransferDeletesItsPartialFile) {
   const testkit::Served file = serve("acme/Rocket", "tool.dmg", 5000);
-  host.route(file.asset.browser_download_url, fakes::cut_off(200, file.bytes.substr(0, 1200), 5000));
+  host.route(file.asset.browser_download_url,
+             fakes::cut_off(200, file.bytes.substr(0, 1200), 5000));
   const Transfer failed = events.wait_final(start("acme/Rocket", "tool.dmg").id);
   EXPECT_EQ(failed.status, "failed");
   EXPECT_EQ(failed.message, "网络连接中断，请重试");
@@ -296,8 +298,8 @@ TEST_F(Queue, UnpinnedTransfersCannotBePausedButCanBeCancelled) {
 TEST_F(Queue, PoisonedStorageIsReported) {
   serve("acme/Rocket", "tool.dmg", 1000);
   storage->poison();
-  for (const Status& status : {download::pause(*context, 1), download::cancel(*context, 1),
-                               download::remove(*context, 1)})
+  for (const Status& status :
+       {download::pause(*context, 1), download::cancel(*context, 1), download::remove(*context, 1)})
     EXPECT_EQ(status.error(), "数据暂时不可用");
   EXPECT_EQ(download::start(context, "acme/Rocket", "tool.dmg", false).error(), "数据暂时不可用");
 }

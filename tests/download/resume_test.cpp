@@ -1,3 +1,5 @@
+#include "download/resume.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -6,7 +8,6 @@
 #include "download/lifecycle.h"
 #include "download/partial.h"
 #include "download/recover.h"
-#include "download/resume.h"
 #include "download_fixture.h"
 
 namespace {
@@ -21,8 +22,8 @@ class Resume : public testkit::DownloadTest {
     Transfer transfer;
     {
       auto guard = storage->lock();
-      Result<Transfer> added =
-          (*guard)->add_transfer("acme/Rocket", file.asset.name, file.asset.size, file.asset.digest);
+      Result<Transfer> added = (*guard)->add_transfer("acme/Rocket", file.asset.name,
+                                                      file.asset.size, file.asset.digest);
       if (!added) throw std::runtime_error(added.error());
       transfer = *added;
       if (!(*guard)->pin(transfer, "v1", file.asset.digest, false)) throw std::runtime_error("pin");
@@ -166,7 +167,8 @@ TEST_F(Resume, SourceChoiceIsKeptOrSwitched) {
   EXPECT_EQ(host.requests().back().host, "elsewhere.example");
 
   execute("UPDATE transfers SET status='failed'");
-  Result<Transfer> switched = download::resume_download(context, transfer.id, download::Source::github);
+  Result<Transfer> switched =
+      download::resume_download(context, transfer.id, download::Source::github);
   ASSERT_TRUE(switched) << switched.error();
   EXPECT_FALSE(switched->mirror);
   EXPECT_EQ(switched->attempt, 3u);

@@ -1,3 +1,5 @@
+#include "download/transfer_body.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "download/partial.h"
-#include "download/transfer_body.h"
 #include "download_fixture.h"
 
 namespace {
@@ -77,8 +78,8 @@ TEST_F(TransferBody, AnswersAndTheirOutcomes) {
     fakes::Handler handler;
     std::size_t kept;
     std::optional<std::string> digest;
-    std::string outcome;       // "ok" or the sentence
-    std::size_t file_length;   // bytes in the partial file afterwards
+    std::string outcome;      // "ok" or the sentence
+    std::size_t file_length;  // bytes in the partial file afterwards
   };
   const std::string sha = "sha256:" + sha256_hex(whole);
   const std::vector<Case> cases = {
@@ -88,8 +89,8 @@ TEST_F(TransferBody, AnswersAndTheirOutcomes) {
        "下载源返回的续传范围不符，未拼接文件", 1000},
       {"range without digest refused", fakes::file(whole), 1000, std::nullopt,
        "下载源返回的续传范围不符，未拼接文件", 1000},
-      {"length that disagrees fails before any write",
-       fakes::answer(200, whole.substr(0, 4999)), 0, sha, "下载源返回的文件大小与发行记录不符", 0},
+      {"length that disagrees fails before any write", fakes::answer(200, whole.substr(0, 4999)), 0,
+       sha, "下载源返回的文件大小与发行记录不符", 0},
       {"one byte too many", chunked(200, whole + "x"), 0, sha, "下载文件超出预期大小", 0},
       {"one byte short", chunked(200, whole.substr(0, 4999)), 0, sha, "文件不完整，请重新下载",
        4999},
@@ -159,9 +160,11 @@ TEST_F(TransferBody, ProgressEventsAreMoreThan160MillisecondsApart) {
 }
 
 TEST(BodyFailures, SourceFailuresAreToldFromLocalOnes) {
-  for (const char* message : {"下载失败（HTTP 503）", "网络连接中断，请重试", "文件不完整，请重新下载"})
+  for (const char* message :
+       {"下载失败（HTTP 503）", "网络连接中断，请重试", "文件不完整，请重新下载"})
     EXPECT_TRUE(download::source_failure(message)) << message;
-  for (const char* message : {"无法写入文件，请检查剩余空间", "无法保存下载文件", "无法重置下载文件"})
+  for (const char* message :
+       {"无法写入文件，请检查剩余空间", "无法保存下载文件", "无法重置下载文件"})
     EXPECT_FALSE(download::source_failure(message)) << message;
 }
 
