@@ -48,11 +48,16 @@ Exchange::Exchange(std::shared_ptr<const Settings> settings, const Request& requ
   set(easy, CURLOPT_ERRORBUFFER, error_text_);
   if (!settings_->proxy_from_environment) set(easy, CURLOPT_NOPROXY, "*");
 
+  // libcurl's own defaults (Accept, and for a POST Content-Type and Expect) are not sent: a
+  // request carries the user agent and what the caller gives, nothing else.
   bool has_content_type = false;
+  bool has_accept = false;
   for (const Header& header : request.headers) {
     header_list_.append((header.name + ": " + header.value).c_str());
     has_content_type = has_content_type || text::ascii_iequal(header.name, "Content-Type");
+    has_accept = has_accept || text::ascii_iequal(header.name, "Accept");
   }
+  if (!has_accept) header_list_.append("Accept:");
   if (request.method == Method::post) {
     header_list_.append("Expect:");
     if (!has_content_type) header_list_.append("Content-Type:");

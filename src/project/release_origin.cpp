@@ -4,16 +4,11 @@
 
 #include "project/asset_choice.h"
 #include "project/digest.h"
+#include "project/json_member.h"
 #include "text/unicode.h"
 
 namespace release {
 namespace {
-
-const json::Value* member(const json::Value& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  const auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
-}
 
 bool is_text(const json::Value& object, const char* key) {
   const json::Value* value = member(object, key);

@@ -3,18 +3,13 @@
 #include <utility>
 
 #include "project/asset_choice.h"
+#include "project/json_member.h"
 #include "project/release_tag.h"
 
 namespace release {
 namespace {
 
 constexpr std::size_t max_notes_characters = 12000;
-
-const json::Value* member(const json::Value& object, const char* key) {
-  if (!object.is_object()) return nullptr;
-  const auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
-}
 
 std::string text_or_empty(const json::Value& object, const char* key) {
   const json::Value* value = member(object, key);

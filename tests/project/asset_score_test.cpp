@@ -88,6 +88,7 @@ TEST(AssetScore, NamesOnBothArchitectures) {
       {"console.dmg", 3, 3},
       {"com10.dmg", 3, 3},
       {"lptx.dmg", 3, 3},
+      {"com-.dmg", 3, 3},
       // Length of the name in bytes.
       {std::string(161, 'A') + ".dmg", 3, 3},
       {std::string(162, 'A') + ".dmg", rejected, rejected},

@@ -224,6 +224,7 @@ TEST_F(Transport, HandsBodiesOverAsSentWithoutCookiesOrDecompression) {
     EXPECT_EQ(seen.header("User-Agent"), "Tavelo/0.6.0");
     EXPECT_EQ(seen.header("Accept-Encoding"), "");
     EXPECT_EQ(seen.header("Cookie"), "");
+    EXPECT_FALSE(seen.headers.contains("Accept"));
   }
 }
 
