@@ -305,3 +305,73 @@ TEST_F(Queue, PoisonedStorageIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Stalled, FailedFinalWriteIsStillAnnounced) {
+  storage->poison();
+  ASSERT_TRUE(download::cancel(*context, transfer.id));
+  const Transfer ended = events.wait_final(transfer.id);
+  EXPECT_EQ(ended.status, "cancelled");
+  EXPECT_EQ(ended.message, "记录保存失败，数据暂时不可用");
+}
+
+TEST_F(Queue, PartialFileProblemsFailBeforeTheDownloadingMark) {
+  const testkit::Served file = serve("acme/Rocket", "tool.dmg", 5000);
+  // A first attempt never opens a leftover file under its name.
+  const Transfer first = start("acme/Rocket", "tool.dmg");
+  const Transfer completed = events.wait_final(first.id);
+  ASSERT_EQ(completed.status, "complete");
+  ASSERT_TRUE(download::remove(*context, first.id));
+
+  struct Case {
+    std::string name;
+    std::function<void(const fs::path& partial)> arrange;
+    std::string sentence;
+    bool resumed = false;  // a later attempt, which opens the file that is there
+  };
+  const std::vector<Case> cases = {
+      {"leftover file", [](const fs::path& partial) { testkit::write_file(partial, "old"); },
+       "无法打开临时文件，请检查下载目录"},
+      {"second link",
+       [&](const fs::path& partial) {
+         testkit::write_file(partial, "");
+         fs::create_hard_link(partial, folder / "second-name");
+       },
+       "临时文件链接异常，请取消后重新下载", true},
+      {"folder in the way",
+       [&](const fs::path&) {
+         fs::remove_all(folder / "Downloads");
+         testkit::write_file(folder / "Downloads", "a file, not a folder");
+       },
+       "无法创建下载目录"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.name);
+    std::error_code ignored;
+    fs::remove(folder / "Downloads", ignored);
+    fs::remove_all(folder / "Downloads", ignored);
+    fs::remove(folder / "second-name", ignored);
+    fs::create_directories(downloads);
+    // The token is made when the row is pinned, so the file is put in place from a pinned row.
+    Transfer transfer;
+    {
+      auto guard = storage->lock();
+      transfer = *(*guard)->add_transfer("acme/Rocket", "tool.dmg", 5000, file.asset.digest);
+      ASSERT_TRUE((*guard)->pin(transfer, "v1", file.asset.digest, false));
+    }
+    if (one.resumed) {
+      execute("UPDATE transfer_files SET attempt=2 WHERE id=" + std::to_string(transfer.id));
+      transfer.attempt = 2;
+    }
+    one.arrange(partial_of(transfer));
+    ASSERT_TRUE(download::schedule(context, transfer, file.asset));
+    const Transfer ended = events.wait_final(transfer.id);
+    EXPECT_EQ(ended.status, "failed");
+    EXPECT_EQ(ended.message, one.sentence);
+    EXPECT_EQ(events.statuses(transfer.id), std::vector<std::string>{"failed"});
+    ASSERT_TRUE(download::remove(*context, transfer.id));
+  }
+}
+
+}  // namespace
