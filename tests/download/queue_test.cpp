@@ -33,7 +33,7 @@ TEST_F(Queue, DownloadRunsToAPublishedVerifiedFile) {
   EXPECT_EQ(row(started.id).status, "complete");
   EXPECT_TRUE(files_starting(downloads, ".tavelo-").empty());
 
-  const fakes::Seen& request = host.requests().back();
+  const fakes::Seen request = host.requests().back();
   EXPECT_EQ(request.header("Accept-Encoding"), "identity");
   EXPECT_EQ(request.header("Range"), "");
   EXPECT_EQ(request.header("User-Agent"), "Tavelo/0.6.0");
