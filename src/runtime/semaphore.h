@@ -41,11 +41,6 @@ class Semaphore {
     return Permit(this);
   }
 
-  std::size_t available() const {
-    std::lock_guard hold(mutex_);
-    return free_;
-  }
-
  private:
   void release() {
     {
@@ -55,7 +50,7 @@ class Semaphore {
     wake_.notify_one();
   }
 
-  mutable std::mutex mutex_;
+  std::mutex mutex_;
   std::condition_variable_any wake_;
   std::size_t free_;
 };
