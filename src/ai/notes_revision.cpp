@@ -1,0 +1,11 @@
+#include "ai/notes_revision.h"
+
+#include "ai/translation_keys.h"
+
+namespace translation {
+
+std::string notes_revision(const Release& release) {
+  return revision(release.notes, "release:" + release.tag);
+}
+
+}  // namespace translation

@@ -1,0 +1,42 @@
+#include "download/notify.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "json/strict.h"
+
+namespace {
+
+TEST(Notifier, EmitsTheRecordWithoutItsInternalFields) {
+  std::vector<std::pair<std::string, std::string>> sent;
+  const download::Notify notify =
+      download::notifier([&](std::string_view event, const std::string& payload) {
+        sent.emplace_back(event, payload);
+      });
+  Transfer transfer;
+  transfer.id = 7;
+  transfer.repo = "acme/Rocket";
+  transfer.status = "cancelled";
+  transfer.message = "已取消";
+  transfer.token = std::string(32, 'a');
+  transfer.directory = "/somewhere";
+  notify(transfer);
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].first, "transfer");
+  EXPECT_EQ(sent[0].second,
+            R"({"id":7,"repo":"acme/Rocket","name":"","size":0,"done":0,"status":"cancelled",)"
+            R"("message":"已取消","created":0,"digest":"","tag":"","expected":null,"mirror":false,)"
+            R"("attempt":0})");
+}
+
+TEST(Notifier, AFailedDeliveryIsIgnored) {
+  const download::Notify notify = download::notifier(
+      [](std::string_view, const std::string&) { throw std::runtime_error("window gone"); });
+  EXPECT_NO_THROW(notify(Transfer{}));
+  EXPECT_NO_THROW(download::notifier({})(Transfer{}));
+}
+
+}  // namespace
