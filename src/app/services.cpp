@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "download/macos_open.h"
+#include "download/recover.h"
 #include "project/http_client.h"
 #include "store/lock.h"
 
@@ -13,6 +14,12 @@ Result<std::shared_ptr<Services>> Services::open(const std::filesystem::path& da
                                                  const catalog::Builtin& builtin, Host host) {
   auto storage = Storage::open_file(database, builtin);
   if (!storage) return std::move(storage).take_error();
+  // The queue is still empty here, so the shared one built below, on the same folder, is
+  // the same queue.
+  if (auto recovered = download::recover(*storage, download::Queue(default_directory));
+      !recovered) {
+    return std::move(recovered).take_error();
+  }
   auto shared_client = release::client(host.endpoints, host.network);
   if (!shared_client) return std::move(shared_client).take_error();
   return std::make_shared<Services>(std::move(*storage), std::move(*shared_client),
@@ -23,7 +30,7 @@ Services::Services(Storage opened, net::Client shared_client,
                    std::filesystem::path default_download_directory, Host host)
     : storage(std::move(opened)),
       client(std::move(shared_client)),
-      default_directory(std::move(default_download_directory)),
+      downloads(std::move(default_download_directory)),
       notify(std::move(host.emit)),
       endpoints(std::move(host.endpoints)),
       network(std::move(host.network)),
@@ -40,7 +47,7 @@ Services::Services(Storage opened, net::Client shared_client,
 Result<std::filesystem::path> Services::download_directory() {
   auto held = lock_storage(storage);
   if (!held) return std::move(held).take_error();
-  return (*held)->download_directory(default_directory);
+  return (*held)->download_directory(downloads.default_directory());
 }
 
 }  // namespace app

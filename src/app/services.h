@@ -8,9 +8,11 @@
 #include "app/notify.h"
 #include "download/macos_architecture.h"
 #include "download/macos_machine.h"
+#include "download/queue.h"
 #include "net/client.h"
 #include "net/endpoints.h"
 #include "net/net_config.h"
+#include "project/approvals.h"
 #include "runtime/permit.h"
 #include "runtime/poisonable.h"
 #include "runtime/result.h"
@@ -40,8 +42,9 @@ struct Host {
 // order.
 struct Services {
   // Opens the library at `database` (created when missing) with the built-in data and builds
-  // the shared state in this order: storage, shared client, locks, notifier. Answers the first
-  // failure's text; what was built is released with it.
+  // the shared state in this order: storage, download queue and the recovery of interrupted
+  // transfers, shared client, approvals, locks, notifier. Answers the first failure's text;
+  // what was built is released with it.
   static Result<std::shared_ptr<Services>> open(const std::filesystem::path& database,
                                                 std::filesystem::path default_directory,
                                                 const catalog::Builtin& builtin, Host host);
@@ -54,9 +57,10 @@ struct Services {
   Result<std::filesystem::path> download_directory();
 
   runtime::Poisonable<Storage> storage;
-  net::Client client;  // for the code host's API, raw-file and web hosts
-  // The default download folder: the user's Downloads folder joined with "Tavelo".
-  std::filesystem::path default_directory;
+  net::Client client;           // for the code host's API, raw-file and web hosts
+  release::Approvals approved;  // the releases the user was shown, empty at start
+  // Holds the default download folder: the user's Downloads folder joined with "Tavelo".
+  download::Queue downloads;
   runtime::OnePermit operation;     // tried, never waited for
   runtime::OnePermit charts_lock;   // a second chart refresh waits its turn
   runtime::OnePermit monthly_lock;  // a second monthly refresh waits its turn

@@ -73,10 +73,11 @@ Result<Startup> startup(Services& services) {
     payload.machine.packages[repo] = cask;
   }
 
-  auto directory = storage.download_directory(services.default_directory);
+  const auto& default_directory = services.downloads.default_directory();
+  auto directory = storage.download_directory(default_directory);
   if (!directory) return std::move(directory).take_error();
   payload.machine.directory = path_text(*directory);
-  payload.machine.default_directory = path_text(services.default_directory);
+  payload.machine.default_directory = path_text(default_directory);
   return payload;
 }
 

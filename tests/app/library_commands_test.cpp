@@ -164,6 +164,37 @@ TEST(Services, AClientThatCannotBeBuiltEndsStartUpAfterTheLibraryWasRepaired) {
   EXPECT_EQ(*row->text(1), "上次下载已中断，请重试");
 }
 
+TEST(Services, OpeningReReadsTheSavedBytesOfInterruptedTransfers) {
+  testkit::TempDir folder;
+  fixtures::LibraryData data;
+  const auto database = folder / "library.db";
+  const auto downloads = folder / "Downloads" / "Tavelo";
+  const std::string digest = "sha256:" + std::string(64, 'a');
+  std::int64_t id = 0;
+  {
+    // A transfer that an earlier run left downloading, with 4 bytes in its partial file.
+    auto storage = Storage::open_file(database, data.builtin());
+    ASSERT_TRUE(storage.ok()) << storage.error();
+    auto transfer = storage->add_transfer("acme/Rocket", "Rocket.dmg", 10, digest);
+    ASSERT_TRUE(transfer.ok()) << transfer.error();
+    ASSERT_TRUE(storage->pin(*transfer, "v1", digest, false).ok());
+    transfer->status = "downloading";
+    ASSERT_TRUE(storage->update(*transfer, std::nullopt).ok());
+    id = transfer->id;
+    std::filesystem::create_directories(downloads);
+    std::ofstream(downloads / (".tavelo-" + transfer->token + ".part")) << "1234";
+  }
+  auto opened = app::Services::open(database, downloads, data.builtin(), app::Host{});
+  ASSERT_TRUE(opened.ok()) << opened.error();
+  auto storage = lock_storage((*opened)->storage);
+  ASSERT_TRUE(storage.ok());
+  auto transfer = (*storage)->transfer(id);
+  ASSERT_TRUE(transfer.ok()) << transfer.error();
+  EXPECT_EQ(transfer->status, "paused");
+  EXPECT_EQ(transfer->message, "上次下载已中断");
+  EXPECT_EQ(transfer->done, 4u);
+}
+
 TEST(Notifier, SendsTheTransferRecordAndIgnoresFailures) {
   apptest::Core core;
   Transfer transfer;

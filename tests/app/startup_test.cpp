@@ -161,9 +161,13 @@ TEST(PathText, ReplacesIllFormedBytes) {
 
 TEST(Startup, WritesFoldersThatAreNotTextWithReplacements) {
   apptest::Core core;
-  core.services->default_directory = core.folder / "Down\xFFloads";
+  auto odd = app::Services::open(core.folder / "other.db", core.folder / "Down\xFFloads",
+                                 core.data.builtin(), app::Host{});
+  ASSERT_TRUE(odd.ok()) << odd.error();
+  core.services = *odd;
   const auto payload = startup(core);
   EXPECT_EQ(payload["machine"]["defaultDirectory"], (core.folder / "Down\uFFFDloads").string());
+  EXPECT_EQ(payload["machine"]["directory"], (core.folder / "Down\uFFFDloads").string());
 }
 
 }  // namespace
