@@ -4,7 +4,7 @@
 #include "app/command_bodies.h"
 #include "app/services.h"
 #include "monthly/monthly.h"
-#include "project/repository_name.h"
+#include "project/repository_metadata.h"
 #include "store/lock.h"
 #include "text/unicode.h"
 
@@ -22,8 +22,8 @@ Result<json::Ordered> open(const Services& services, const std::string& address)
 }  // namespace
 
 Result<json::Ordered> github(const std::shared_ptr<Services>& services, const Arguments& args) {
-  auto address = repository::github_url(services->endpoints.github_web, args.text("repo"),
-                                        args.boolean("releases"));
+  auto address =
+      repository::github_url(services->endpoints, args.text("repo"), args.boolean("releases"));
   if (!address) return std::move(address).take_error();
   return open(*services, *address);
 }

@@ -37,14 +37,4 @@ Status validate(std::string_view name) {
   return {};
 }
 
-Result<std::string> github_url(std::string_view web, std::string_view name, bool releases) {
-  auto valid = validate(name);
-  if (!valid) return std::move(valid).take_error();
-  std::string address(web);
-  address += '/';
-  address += name;
-  if (releases) address += "/releases";
-  return address;
-}
-
 }  // namespace repository
