@@ -239,17 +239,27 @@ std::optional<Sample> run_chromium(const std::string& page, pid_t display_server
     std::fprintf(stderr, "chromium showed no page\n");
     return std::nullopt;
   }
-  // Until the page itself is loaded, the answer comes from the blank document before it.
-  const std::string expression = "location.href === " + Json(page).dump() + " ? " + kSettled + " : ''";
-  Sample sample;
-  while (sample.state.empty() && Clock::now() < deadline) {
+  // Asked before the page's own document is parsed, the blank document before it answers; so
+  // the question waits for the page's DOMContentLoaded, by which its module script has run.
+  const auto ask = [&](const std::string& expression) -> std::optional<Json> {
     const std::optional<Json> answer = pipe.call(
         "Runtime.evaluate", {{"expression", expression}, {"awaitPromise", true}, {"returnByValue", true}}, session,
         deadline);
-    if (!answer) break;
-    const Json value = answer->value("result", Json::object()).value("result", Json::object()).value("value", Json());
-    if (value.is_string()) sample.state = value.get<std::string>();
-    if (sample.state.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!answer) return std::nullopt;
+    return answer->value("result", Json::object()).value("result", Json::object()).value("value", Json());
+  };
+  const std::string on_page = "location.href === " + Json(page).dump();
+  Sample sample;
+  if (!pipe.call("Page.enable", Json::object(), session, deadline)) return std::nullopt;
+  for (;;) {
+    const std::optional<Json> loaded = ask(on_page + " && document.readyState !== 'loading'");
+    if (!loaded) break;
+    if (*loaded == true) {
+      const std::optional<Json> state = ask(kSettled);
+      if (state && state->is_string()) sample.state = state->get<std::string>();
+      break;
+    }
+    if (!pipe.wait_for("Page.domContentEventFired", session, deadline)) break;
   }
   sample.milliseconds = since(begun);
   if (sample.state.empty()) sample.state = "no answer";

@@ -62,8 +62,25 @@ std::optional<nlohmann::json> DevToolsPipe::call(const std::string& method, cons
   }
   while (std::optional<nlohmann::json> message = next_message(deadline)) {
     if (message->value("id", 0) == id) return message;
+    if (message->contains("method")) events_.push_back(std::move(*message));
   }
   return std::nullopt;
+}
+
+bool DevToolsPipe::wait_for(const std::string& event, const std::string& session,
+                            std::chrono::steady_clock::time_point deadline) {
+  const auto matches = [&](const nlohmann::json& message) {
+    return message.value("method", "") == event && message.value("sessionId", "") == session;
+  };
+  while (!events_.empty()) {
+    const bool found = matches(events_.front());
+    events_.pop_front();
+    if (found) return true;
+  }
+  while (std::optional<nlohmann::json> message = next_message(deadline)) {
+    if (matches(*message)) return true;
+  }
+  return false;
 }
 
 std::optional<nlohmann::json> DevToolsPipe::next_message(std::chrono::steady_clock::time_point deadline) {

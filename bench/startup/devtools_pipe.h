@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <deque>
 #include <optional>
 #include <string>
 
@@ -24,10 +25,12 @@ class DevToolsPipe {
   // Closes the browser's ends here once it has started with its copies.
   void close_browser_ends();
 
-  // Sends one command (to a page's session when given) and waits for its answer, skipping the
-  // events in between; nothing when the browser does not answer before the deadline.
+  // Sends one command (to a page's session when given) and waits for its answer, keeping the
+  // events in between for `wait_for`; nothing when the browser does not answer before the deadline.
   std::optional<nlohmann::json> call(const std::string& method, const nlohmann::json& params,
                                      const std::string& session, std::chrono::steady_clock::time_point deadline);
+  // Waits for the next event of that name from that session; false at the deadline.
+  bool wait_for(const std::string& event, const std::string& session, std::chrono::steady_clock::time_point deadline);
 
  private:
   std::optional<nlohmann::json> next_message(std::chrono::steady_clock::time_point deadline);
@@ -36,6 +39,7 @@ class DevToolsPipe {
   int from_browser_[2] = {-1, -1};
   int next_id_ = 1;
   std::string pending_;
+  std::deque<nlohmann::json> events_;
 };
 
 }  // namespace startup_bench
