@@ -4,7 +4,10 @@
 //
 // Both sides are timed from the moment their process is started (for the window: the WebDriver
 // request that launches it) until a script in the page sees the boot screen leave its reading
-// state, and both have their memory read the same way from /proc of the whole process tree.
+// state, and both have their memory read the same way from /proc of the whole process tree
+// (every process the run started but the display server and the driver). Chromium gets the
+// page's files as they lie on disk through a loopback server: the built page addresses its
+// script as /assets/…, which under file:// would point at the root of the disk.
 
 #include <fcntl.h>
 #include <httplib.h>
@@ -108,8 +111,9 @@ void serve_folder(httplib::Server& server, const fs::path& folder) {
   server.Get(R"(/([A-Za-z0-9_./-]*))", [folder](const httplib::Request& request, httplib::Response& response) {
     const std::string name = request.matches[1];
     const fs::path file = folder / name;
-    std::ifstream in(file, std::ios::binary);
-    if (name.find("..") != std::string::npos || !fs::is_regular_file(file) || !in) {
+    std::ifstream in;
+    if (name.find("..") == std::string::npos && fs::is_regular_file(file)) in.open(file, std::ios::binary);
+    if (!in.is_open()) {
       response.status = 404;
       return;
     }
@@ -333,6 +337,10 @@ int main() {
   httplib::Server server;
   serve_folder(server, dist);
   const int server_port = server.bind_to_any_port("127.0.0.1");
+  if (server_port <= 0) {
+    std::fprintf(stderr, "cannot serve the page on loopback\n");
+    return 1;
+  }
   std::thread serving([&] { server.listen_after_bind(); });
   const auto listening_by = Clock::now() + std::chrono::seconds(5);
   while (!server.is_running() && Clock::now() < listening_by) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -360,6 +368,7 @@ int main() {
   server.stop();
   serving.join();
   display_server.reset();
+  end_strays({});
   if (failed) return 1;
 
   const auto peer_median = [&](auto field) -> std::optional<double> {
