@@ -14,8 +14,10 @@ void write_program(const std::filesystem::path& path, const std::string& script)
 
 }  // namespace
 
-Core::Core(const std::string& sysctl_output) {
+Core::Core(const std::string& sysctl_output, net::NetConfig network, Endpoints endpoints) {
   app::Host host;
+  host.network = std::move(network);
+  host.endpoints = std::move(endpoints);
   host.mac.sysctl = folder / "bin" / "sysctl";
   write_program(host.mac.sysctl, "#!/bin/sh\nprintf '" + sysctl_output + "\\n'\n");
   host.mac.brew_arm64 = brew_arm64;
@@ -25,6 +27,10 @@ Core::Core(const std::string& sysctl_output) {
     return browser->open(address);
   };
   host.emit = [events = events](const std::string& payload) { events->record(payload); };
+  host.pick_folder = [picker = picker](std::string_view title,
+                                       const std::optional<std::filesystem::path>& start) {
+    return picker->pick(title, start);
+  };
   auto opened = app::Services::open(database, downloads, data.builtin(), std::move(host));
   if (!opened) throw std::runtime_error("the core did not start: " + opened.error());
   services = std::move(*opened);

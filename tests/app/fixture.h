@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/services.h"
@@ -46,11 +48,44 @@ class Events {
   std::vector<std::string> payloads_;
 };
 
+// The folder picker of the window host, scripted: it records what it was shown with and
+// answers the folder the test chose, or a cancel. Safe from any thread.
+class Picker {
+ public:
+  struct Shown {
+    std::string title;
+    std::optional<std::filesystem::path> start;
+  };
+
+  void answer(std::optional<std::filesystem::path> folder) {
+    std::lock_guard hold(mutex_);
+    answer_ = std::move(folder);
+  }
+  std::optional<std::filesystem::path> pick(std::string_view title,
+                                            const std::optional<std::filesystem::path>& start) {
+    std::lock_guard hold(mutex_);
+    shown_.push_back({std::string(title), start});
+    return answer_;
+  }
+  std::vector<Shown> shown() const {
+    std::lock_guard hold(mutex_);
+    return shown_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::optional<std::filesystem::path> answer_;
+  std::vector<Shown> shown_;
+};
+
 // A running core on a library in a fresh temporary folder, with the store's small built-in
-// data set, a browser that records what it opens and a window host that records events.
+// data set, a browser that records what it opens, a scripted folder picker and a window host
+// that records events.
 struct Core {
-  // `sysctl_output` is what the machine's sysctl prints: "1" on Apple silicon.
-  explicit Core(const std::string& sysctl_output = "0");
+  // `sysctl_output` is what the machine's sysctl prints: "1" on Apple silicon. `network`
+  // routes the outside hosts, for instance to a loopback fake; `endpoints` are the addresses.
+  explicit Core(const std::string& sysctl_output = "0", net::NetConfig network = {},
+                Endpoints endpoints = {});
 
   // Places a Homebrew executable at one of the machine's two Homebrew paths.
   void install_homebrew(const std::filesystem::path& brew) const;
@@ -63,6 +98,7 @@ struct Core {
   std::filesystem::path brew_x64 = folder / "usr" / "local" / "bin" / "brew";
   std::shared_ptr<Browser> browser = std::make_shared<Browser>();
   std::shared_ptr<Events> events = std::make_shared<Events>();
+  std::shared_ptr<Picker> picker = std::make_shared<Picker>();
   std::shared_ptr<app::Services> services;
 };
 

@@ -134,7 +134,7 @@ Result<Config> read_config(const std::filesystem::path& file) {
   auto root = json::parse(*content);
   if (!root) return fail("configuration: " + root.error());
   if (!root->is_object()) return fail("configuration must be an object");
-  if (auto known = only_keys(*root, {"data", "downloads", "builtin", "network", "mac", "events"},
+  if (auto known = only_keys(*root, {"data", "downloads", "builtin", "network", "mac", "events", "picked"},
                              "configuration");
       !known) {
     return std::move(known).take_error();
@@ -168,6 +168,11 @@ Result<Config> read_config(const std::filesystem::path& file) {
     auto events = text(*root, "events", "configuration");
     if (!events) return std::move(events).take_error();
     config.events = *events;
+  }
+  if (root->contains("picked")) {
+    auto picked = text(*root, "picked", "configuration");
+    if (!picked) return std::move(picked).take_error();
+    config.picked = *picked;
   }
   return config;
 }

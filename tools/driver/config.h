@@ -32,6 +32,8 @@ struct BuiltinTexts {
 //                "show_items": [...] (optional), "home": path (optional)}
 //   "events"     a file that receives the payload of each "transfer" event as one line
 //                (optional)
+//   "picked"     the folder the folder picker answers every time (optional; without it every
+//                pick is cancelled)
 struct Config {
   std::filesystem::path data;
   std::filesystem::path downloads;
@@ -39,6 +41,7 @@ struct Config {
   net::NetConfig network;
   macos::Mac mac;
   std::optional<std::filesystem::path> events;
+  std::optional<std::filesystem::path> picked;
 };
 
 // Reads the configuration file; a missing or ill-typed key, an unknown key or an unreadable
