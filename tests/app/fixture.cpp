@@ -1,7 +1,9 @@
 #include "fixture.h"
 
 #include <fstream>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 namespace apptest {
 namespace {
@@ -23,6 +25,9 @@ Core::Core(const std::string& sysctl_output, net::NetConfig network, Endpoints e
   host.mac.brew_arm64 = brew_arm64;
   host.mac.brew_x64 = brew_x64;
   host.mac.applications = folder / "Applications";
+  host.mac.open.program = folder / "bin" / "open";
+  write_program(host.mac.open.program,
+                "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + opened_log.string() + "'\n");
   host.open_github = [browser = browser](const std::string& address) {
     return browser->open(address);
   };
@@ -34,6 +39,30 @@ Core::Core(const std::string& sysctl_output, net::NetConfig network, Endpoints e
   auto opened = app::Services::open(database, downloads, data.builtin(), std::move(host));
   if (!opened) throw std::runtime_error("the core did not start: " + opened.error());
   services = std::move(*opened);
+}
+
+std::string Events::wait_for(const std::string& fragment) const {
+  std::unique_lock hold(mutex_);
+  std::string found;
+  const bool arrived = arrived_.wait_for(hold, std::chrono::seconds(30), [&] {
+    for (const auto& payload : payloads_) {
+      if (payload.find(fragment) != std::string::npos) {
+        found = payload;
+        return true;
+      }
+    }
+    return false;
+  });
+  if (!arrived) throw std::runtime_error("no event with " + fragment);
+  return found;
+}
+
+void Core::settle() const {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (services.use_count() > 1) {
+    if (std::chrono::steady_clock::now() > limit) throw std::runtime_error("a worker still runs");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void Core::install_homebrew(const std::filesystem::path& brew) const {

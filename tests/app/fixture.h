@@ -1,5 +1,6 @@
 #pragma once
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "app/services.h"
+#include "net/endpoints.h"
+#include "net/net_config.h"
 #include "store/fixtures/library.h"
 #include "support/temp_dir.h"
 
@@ -35,16 +38,22 @@ class Browser {
 class Events {
  public:
   void record(const std::string& payload) {
-    std::lock_guard hold(mutex_);
-    payloads_.push_back(payload);
+    {
+      std::lock_guard hold(mutex_);
+      payloads_.push_back(payload);
+    }
+    arrived_.notify_all();
   }
   std::vector<std::string> sent() const {
     std::lock_guard hold(mutex_);
     return payloads_;
   }
+  // The first payload that holds `fragment`; throws after a generous watchdog.
+  std::string wait_for(const std::string& fragment) const;
 
  private:
   mutable std::mutex mutex_;
+  mutable std::condition_variable arrived_;
   std::vector<std::string> payloads_;
 };
 
@@ -89,6 +98,8 @@ struct Core {
 
   // Places a Homebrew executable at one of the machine's two Homebrew paths.
   void install_homebrew(const std::filesystem::path& brew) const;
+  // Waits until no worker holds the shared state any more; throws after a generous watchdog.
+  void settle() const;
 
   testkit::TempDir folder;
   std::filesystem::path database = folder / "library.db";
@@ -96,6 +107,8 @@ struct Core {
   fixtures::LibraryData data;
   std::filesystem::path brew_arm64 = folder / "opt" / "homebrew" / "bin" / "brew";
   std::filesystem::path brew_x64 = folder / "usr" / "local" / "bin" / "brew";
+  // The machine's opener logs its arguments here, one per line.
+  std::filesystem::path opened_log = folder / "opened.log";
   std::shared_ptr<Browser> browser = std::make_shared<Browser>();
   std::shared_ptr<Events> events = std::make_shared<Events>();
   std::shared_ptr<Picker> picker = std::make_shared<Picker>();
