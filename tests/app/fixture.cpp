@@ -1,6 +1,7 @@
 #include "fixture.h"
 
 #include <fstream>
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -41,19 +42,22 @@ Core::Core(const std::string& sysctl_output, net::NetConfig network, Endpoints e
   services = std::move(*opened);
 }
 
-std::string Events::wait_for(const std::string& fragment) const {
+std::string Events::wait_for(const std::vector<std::string>& fragments) const {
   std::unique_lock hold(mutex_);
   std::string found;
   const bool arrived = arrived_.wait_for(hold, std::chrono::seconds(30), [&] {
     for (const auto& payload : payloads_) {
-      if (payload.find(fragment) != std::string::npos) {
+      const bool all = std::all_of(fragments.begin(), fragments.end(), [&](const auto& fragment) {
+        return payload.find(fragment) != std::string::npos;
+      });
+      if (all) {
         found = payload;
         return true;
       }
     }
     return false;
   });
-  if (!arrived) throw std::runtime_error("no event with " + fragment);
+  if (!arrived) throw std::runtime_error("no event with " + fragments.front());
   return found;
 }
 

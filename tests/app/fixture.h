@@ -48,8 +48,8 @@ class Events {
     std::lock_guard hold(mutex_);
     return payloads_;
   }
-  // The first payload that holds `fragment`; throws after a generous watchdog.
-  std::string wait_for(const std::string& fragment) const;
+  // The first payload that holds every fragment; throws after a generous watchdog.
+  std::string wait_for(const std::vector<std::string>& fragments) const;
 
  private:
   mutable std::mutex mutex_;
