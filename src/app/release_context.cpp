@@ -9,8 +9,10 @@
 namespace app {
 
 release::Context release_context(Services& services) {
-  return release::Context{services.client,    services.storage,
-                          services.approved,  services.endpoints,
+  return release::Context{services.client,
+                          services.storage,
+                          services.approved,
+                          services.endpoints,
                           services.architecture.get(),
                           [] { return std::chrono::steady_clock::now(); }};
 }

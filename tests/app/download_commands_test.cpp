@@ -93,7 +93,8 @@ TEST_F(DownloadCommands, ADownloadIsPublishedRevealedAndRemoved) {
 
   const std::string by_id = R"({"id":)" + std::to_string(id) + "}";
   EXPECT_EQ(run("reveal", by_id), "null");
-  EXPECT_NE(read(core.opened_log).find((core.downloads / "Rocket.dmg").string()), std::string::npos);
+  EXPECT_NE(read(core.opened_log).find((core.downloads / "Rocket.dmg").string()),
+            std::string::npos);
   EXPECT_EQ(run("pause", by_id), "error: 下载任务已结束");
   EXPECT_EQ(run("cancel", by_id), "null");
   EXPECT_EQ(run("remove_transfer", by_id), "null");
@@ -135,8 +136,7 @@ TEST_F(DownloadCommands, ResumeConfirmsTheReleaseAgainWithinTheReuseWindow) {
 
     // Each resume confirms the release again; within 300 s that needs no further request.
     for (const int attempt : {2, 3}) {
-      const auto resumed =
-          run_json("resume_download", R"({"id":)" + id + R"(,"source":"github"})");
+      const auto resumed = run_json("resume_download", R"({"id":)" + id + R"(,"source":"github"})");
       EXPECT_EQ(resumed["status"], "queued") << c.repo;
       EXPECT_EQ(resumed["attempt"], attempt) << c.repo;
       core.events->wait_for(

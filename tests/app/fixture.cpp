@@ -1,8 +1,8 @@
 #include "fixture.h"
 
-#include <fstream>
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 

@@ -55,10 +55,11 @@ class ProjectCommands : public ::testing::Test {
   }
 
   void serve_release(const std::string& repo, const std::string& file) {
-    https.route("https://api.github.com/repos/" + repo + "/releases/latest",
-                fakes::answer(200, testkit::hosted_release(repo, "v2.0",
-                                                           {testkit::hosted_asset(repo, "v2.0", file)}),
-                              json_type));
+    https.route(
+        "https://api.github.com/repos/" + repo + "/releases/latest",
+        fakes::answer(
+            200, testkit::hosted_release(repo, "v2.0", {testkit::hosted_asset(repo, "v2.0", file)}),
+            json_type));
   }
 };
 
@@ -67,10 +68,12 @@ TEST_F(ProjectCommands, SyncCatalogStoresTheNewCatalogAndForgetsConfirmations) {
   ASSERT_EQ(run_json("release", R"({"repo":"acme/Rocket"})")["tag"], "v2.0");
   ASSERT_EQ(approvals(), 1u);
 
-  const std::string newer = fixtures::catalog_text(
-      {fixtures::app("acme", "Rocket"), fixtures::app("acme", "Comet")}, "2026-01-01T00:00:00.000Z");
-  https.route("https://raw.githubusercontent.com/tavelo-service/catalog/main/apps/web/data/catalog.json",
-              fakes::answer(200, newer));
+  const std::string newer =
+      fixtures::catalog_text({fixtures::app("acme", "Rocket"), fixtures::app("acme", "Comet")},
+                             "2026-01-01T00:00:00.000Z");
+  https.route(
+      "https://raw.githubusercontent.com/tavelo-service/catalog/main/apps/web/data/catalog.json",
+      fakes::answer(200, newer));
   const auto catalog = run_json("sync_catalog", "{}");
   EXPECT_EQ(catalog["generatedAt"], "2026-01-01T00:00:00.000Z");
   ASSERT_EQ(catalog["apps"].size(), 2u);

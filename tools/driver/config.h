@@ -26,7 +26,8 @@ struct BuiltinTexts {
 //   "builtin"    {"main","windows","github","practical","projects"}: files of other built-in
 //                data (optional; the program's own data otherwise)
 //   "network"    {"hosts": {"host:443": "127.0.0.1:port"}, "ca": file}: where the loopback
-//                fakes listen and the authority they are trusted by (optional)
+//                fakes listen and the authority they are trusted by, reached without the
+//                environment's proxy (optional)
 //   "mac"        the machine's programs and folders: {"sysctl", "brew_arm64", "brew_x64",
 //                "applications": paths, "open": [program, leading arguments...],
 //                "show_items": [...] (optional), "home": path (optional)}
