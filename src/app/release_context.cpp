@@ -1,7 +1,5 @@
 #include "app/release_context.h"
 
-#include <chrono>
-
 #include "app/services.h"
 #include "project/public_release.h"
 #include "store/lock.h"
@@ -14,7 +12,7 @@ release::Context release_context(Services& services) {
                           services.approved,
                           services.endpoints,
                           services.architecture.get(),
-                          [] { return std::chrono::steady_clock::now(); }};
+                          services.clock};
 }
 
 Status confirm_release(Services& services, std::string_view repo) {

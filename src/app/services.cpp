@@ -1,5 +1,6 @@
 #include "app/services.h"
 
+#include <chrono>
 #include <utility>
 
 #include "app/release_context.h"
@@ -40,6 +41,7 @@ Services::Services(Storage opened, net::Client shared_client,
       architecture(mac),
       open_github(std::move(host.open_github)),
       pick_folder(std::move(host.pick_folder)),
+      clock(host.clock ? std::move(host.clock) : [] { return std::chrono::steady_clock::now(); }),
       builtin(builtin_data),
       download_context{
           .storage = storage,
@@ -49,11 +51,11 @@ Services::Services(Storage opened, net::Client shared_client,
           .mac = mac,
           .notify = notify,
           .approved =
-              [this](std::string_view repo) {
-                return release::approved(approved, repo, download_context.now());
-              },
+              [this](std::string_view repo) { return release::approved(approved, repo, clock()); },
           .confirm = [this](std::string_view repo) { return confirm_release(*this, repo); },
           .update_attempt = {},
+          .disk = download::Disk::real(),
+          .now = clock,
       } {
   if (!open_github) {
     open_github = [mac = mac, endpoints = endpoints](const std::string& address) {

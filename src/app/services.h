@@ -40,6 +40,9 @@ struct Host {
   // The system's folder picker, attached to the program's window. Empty: every pick is
   // cancelled.
   download::FolderPicker pick_folder;
+  // The monotonic clock that the approval window and the progress events count by. Empty: the
+  // steady clock.
+  release::Clock clock;
 };
 
 // The one shared state of the running program, shared by reference count with every command
@@ -80,6 +83,7 @@ struct Services {
   macos::ArchitectureCell architecture;  // worked out on first use
   Opener open_github;
   download::FolderPicker pick_folder;
+  release::Clock clock;
   catalog::Builtin builtin;  // the data the library was opened with, for the catalog sync
 
   // What the download machinery uses of the fields above. Workers hold it through an aliasing

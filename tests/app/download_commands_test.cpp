@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -112,6 +113,11 @@ TEST_F(DownloadCommands, ADownloadIsPublishedRevealedAndRemoved) {
 TEST_F(DownloadCommands, ADownloadNeedsAConfirmedReleaseAndAKnownSource) {
   EXPECT_EQ(run("download", R"({"repo":"acme/Rocket","name":"Rocket.dmg"})"),
             "error: 请重新打开软件详情，确认最新版本后再试");
+  serve("acme/Rocket", "Rocket.dmg");
+  ASSERT_EQ(run_json("release", R"({"repo":"acme/Rocket"})")["tag"], "v2.0");
+  core.clock->advance(std::chrono::seconds(900));
+  EXPECT_EQ(run("download", R"({"repo":"acme/Rocket","name":"Rocket.dmg"})"),
+            "error: 请重新打开软件详情，确认最新版本后再试");
   EXPECT_TRUE(run("download", R"({"repo":"acme/Rocket","name":"Rocket.dmg","source":"Mirror"})")
                   .starts_with("error: invalid args `source` for command `download`: "));
   EXPECT_TRUE(core.events->sent().empty());
@@ -146,6 +152,38 @@ TEST_F(DownloadCommands, ResumeConfirmsTheReleaseAgainWithinTheReuseWindow) {
     EXPECT_EQ(requests_for(latest(c.repo)), 1u) << c.repo;
     EXPECT_EQ(run("cancel", R"({"id":)" + id + "}"), "null");
     EXPECT_EQ(run("remove_transfer", R"({"id":)" + id + "}"), "null");
+  }
+}
+
+TEST_F(DownloadCommands, AfterTheReuseWindowResumeAsksForTheReleaseAgain) {
+  const struct {
+    std::string repo, file, lookup;
+    bool still_released;
+    std::string answer;
+  } cases[] = {
+      {"acme/Rocket", "Rocket.dmg", "release", true, R"("attempt":2})"},
+      {"some/tool", "Tool.dmg", "public_release", false, "error: 未找到原任务的正式发行版"},
+  };
+  for (const auto& c : cases) {
+    serve(c.repo, c.file, false);
+    ASSERT_TRUE(run(c.lookup, R"({"repo":")" + c.repo + R"("})").starts_with("{")) << c.repo;
+    const auto queued =
+        run_json("download", R"({"repo":")" + c.repo + R"(","name":")" + c.file + R"("})");
+    const std::string id = std::to_string(queued["id"].get<std::int64_t>());
+    core.events->wait_for({R"({"id":)" + id + ",", R"("status":"failed")"});
+    core.settle();
+
+    core.clock->advance(std::chrono::seconds(300));
+    if (!c.still_released) {
+      https.route(latest(c.repo), fakes::answer(404, R"({"message":"Not Found"})", json_type));
+    }
+    const std::string answer = run("resume_download", R"({"id":)" + id + "}");
+    EXPECT_TRUE(answer.ends_with(c.answer)) << c.repo << ": " << answer;
+    EXPECT_EQ(requests_for(latest(c.repo)), 2u) << c.repo;
+    if (c.still_released) {
+      core.events->wait_for({R"({"id":)" + id + ",", R"("status":"failed")", R"("attempt":2})"});
+    }
+    core.settle();
   }
 }
 

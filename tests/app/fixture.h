@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include "app/services.h"
 #include "net/endpoints.h"
 #include "net/net_config.h"
+#include "project/approvals.h"
 #include "store/fixtures/library.h"
 #include "support/temp_dir.h"
 
@@ -57,6 +59,23 @@ class Events {
   std::vector<std::string> payloads_;
 };
 
+// A monotonic clock that moves only when the test moves it. Safe from any thread.
+class ManualClock {
+ public:
+  release::Moment now() const {
+    std::lock_guard hold(mutex_);
+    return now_;
+  }
+  void advance(std::chrono::seconds by) {
+    std::lock_guard hold(mutex_);
+    now_ += by;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  release::Moment now_ = release::Moment{} + std::chrono::hours(10);
+};
+
 // The folder picker of the window host, scripted: it records what it was shown with and
 // answers the folder the test chose, or a cancel. Safe from any thread.
 class Picker {
@@ -88,8 +107,8 @@ class Picker {
 };
 
 // A running core on a library in a fresh temporary folder, with the store's small built-in
-// data set, a browser that records what it opens, a scripted folder picker and a window host
-// that records events.
+// data set, a browser that records what it opens, a scripted folder picker, a clock the test
+// moves and a window host that records events.
 struct Core {
   // `sysctl_output` is what the machine's sysctl prints: "1" on Apple silicon. `network`
   // routes the outside hosts, for instance to a loopback fake; `endpoints` are the addresses.
@@ -112,6 +131,7 @@ struct Core {
   std::shared_ptr<Browser> browser = std::make_shared<Browser>();
   std::shared_ptr<Events> events = std::make_shared<Events>();
   std::shared_ptr<Picker> picker = std::make_shared<Picker>();
+  std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
   std::shared_ptr<app::Services> services;
 };
 
