@@ -110,6 +110,26 @@ TEST_F(DownloadCommands, ADownloadIsPublishedRevealedAndRemoved) {
   EXPECT_TRUE(read(core.opened_log).ends_with(core.downloads.string() + "\n"));
 }
 
+TEST_F(DownloadCommands, ARunningDownloadIsPausedAndThePausedOneCancelled) {
+  serve("acme/Rocket", "Rocket.dmg");
+  https.route(testkit::download_address("acme/Rocket", "v2.0", "Rocket.dmg"), https.silent());
+  ASSERT_EQ(run_json("release", R"({"repo":"acme/Rocket"})")["tag"], "v2.0");
+  const auto queued = run_json("download", R"({"repo":"acme/Rocket","name":"Rocket.dmg"})");
+  const std::string id = std::to_string(queued["id"].get<std::int64_t>());
+  const std::string record = R"({"id":)" + id + ",";
+  core.events->wait_for({record, R"("status":"downloading")"});
+
+  EXPECT_EQ(run("pause", R"({"id":)" + id + "}"), "null");
+  core.events->wait_for({record, R"("status":"paused")"});
+  core.settle();
+  const auto before = core.events->sent().size();
+  EXPECT_EQ(run("cancel", R"({"id":)" + id + "}"), "null");
+  const auto sent = core.events->sent();
+  ASSERT_EQ(sent.size(), before + 1);
+  EXPECT_NE(sent.back().find(R"("status":"cancelled","message":"已取消")"), std::string::npos);
+  EXPECT_EQ(run_json("startup", "{}")["history"][0]["status"], "cancelled");
+}
+
 TEST_F(DownloadCommands, ADownloadNeedsAConfirmedReleaseAndAKnownSource) {
   EXPECT_EQ(run("download", R"({"repo":"acme/Rocket","name":"Rocket.dmg"})"),
             "error: 请重新打开软件详情，确认最新版本后再试");
