@@ -1,5 +1,5 @@
 // The entry routine: builds the application context on its own thread, keeps one instance per
-// user, opens the window "main" and runs the event loop.
+// user, opens the window "main", builds the shared state and runs the event loop.
 
 #include <gtk/gtk.h>
 
@@ -10,14 +10,21 @@
 #include <optional>
 #include <string>
 #include <system_error>
+#include <utility>
 
+#include "app/dispatch.h"
+#include "app/services.h"
+#include "download/macos_machine.h"
 #include "host/asset_table.h"
 #include "host/bridge.h"
 #include "host/context.h"
+#include "host/folder_picker.h"
 #include "host/gate.h"
 #include "host/single_instance.h"
 #include "host/window.h"
+#include "json/strict.h"
 #include "platform/folders.h"
+#include "store/catalog.h"
 
 namespace {
 
@@ -28,8 +35,9 @@ constexpr int failed_start = 101;
   std::exit(failed_start);
 }
 
-// The set-up hook: the per-user application-data folder, created with its parents.
-Result<std::filesystem::path> setup() {
+// The first steps of the set-up hook: the per-user application-data folder, created with its
+// parents. The window keeps its web data there.
+Result<std::filesystem::path> data_folder() {
   auto folder = platform::data_folder();
   if (!folder) return folder;
   std::error_code error;
@@ -38,8 +46,34 @@ Result<std::filesystem::path> setup() {
   return folder;
 }
 
-// Until the core's command table is connected, every application command is unknown.
-void dispatch(std::string name, std::string, host::Reply reply) { reply(false, host::not_found(name)); }
+// The rest of the set-up hook, once the window exists: the library inside the data folder and
+// the Downloads folder joined with "Tavelo" as the default download folder.
+Result<std::shared_ptr<app::Services>> open_services(const std::filesystem::path& folder, app::Host host) {
+  const auto database = folder / "library.db";
+  auto downloads = platform::downloads_folder();
+  if (!downloads) return std::move(downloads).take_error();
+  return app::Services::open(database, *downloads / "Tavelo", catalog::builtin(), std::move(host));
+}
+
+// Hands each application command of the page to the core; a name the core does not handle
+// is answered as not found. Commands arrive only once the shared state exists.
+host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services) {
+  return [&services](std::string name, std::string args_json, host::Reply reply) {
+    auto args = json::parse(args_json);
+    if (!args) {
+      reply(false, args.error());
+      return;
+    }
+    const bool handled = app::invoke_handler(services, name, std::move(*args), [reply](app::Answer answer) {
+      if (answer) {
+        reply(true, std::move(*answer));
+      } else {
+        reply(false, answer.error());
+      }
+    });
+    if (!handled) reply(false, host::not_found(name));
+  };
+}
 
 // WebDriver starts the program with this argument; only then may the view be driven.
 bool started_by_webdriver(int argc, char** argv) {
@@ -64,11 +98,21 @@ int main(int argc, char** argv) {
   if (role == host::InstanceGuard::Role::handed_over) return 0;
 
   if (!gtk_init_check(&argc, &argv)) fatal("Tavelo failed to start: cannot open the display");
-  auto folder = setup();
+  auto folder = data_folder();
   if (!folder) fatal("Tavelo failed to set up: " + folder.error());
 
-  host::Bridge bridge(dispatch);
+  std::shared_ptr<app::Services> services;
+  host::Bridge bridge(dispatcher(services));
   host::MainWindow window(*context, context->windows.front(), *folder, bridge, automation);
+
+  app::Host host;
+  host.mac = macos::host();
+  host.emit = bridge.sink("transfer");
+  host.pick_folder = host::folder_picker(window.window());
+  auto opened = open_services(*folder, std::move(host));
+  if (!opened) fatal("Tavelo failed to set up: " + opened.error());
+  services = std::move(*opened);
+
   (*guard)->watch([&window] { window.raise(); });
   gtk_main();
   return 0;

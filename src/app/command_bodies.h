@@ -10,8 +10,8 @@ namespace app {
 struct Services;
 }
 
-// The work of the synchronous commands of the command layer, after their arguments are
-// decoded. Each answers its JSON value or its error sentence.
+// The work of the commands of the command layer, after their arguments are decoded. Each
+// answers its JSON value or its error sentence.
 namespace app::bodies {
 
 using Services = app::Services;
@@ -35,5 +35,31 @@ Result<json::Ordered> search_github(const std::shared_ptr<Services>& services,
                                     const Arguments& args);
 Result<json::Ordered> open_monthly(const std::shared_ptr<Services>& services,
                                    const Arguments& args);
+
+// The catalog and what the code host tells about one repository.
+Result<json::Ordered> sync_catalog(const std::shared_ptr<Services>& services,
+                                   const Arguments& args);
+Result<json::Ordered> find_repositories(const std::shared_ptr<Services>& services,
+                                        const Arguments& args);
+Result<json::Ordered> public_repository(const std::shared_ptr<Services>& services,
+                                        const Arguments& args);
+Result<json::Ordered> public_readme(const std::shared_ptr<Services>& services,
+                                    const Arguments& args);
+Result<json::Ordered> public_release(const std::shared_ptr<Services>& services,
+                                     const Arguments& args);
+Result<json::Ordered> release(const std::shared_ptr<Services>& services, const Arguments& args);
+Result<json::Ordered> readme(const std::shared_ptr<Services>& services, const Arguments& args);
+
+// The download queue and the download folder.
+Result<json::Ordered> download(const std::shared_ptr<Services>& services, const Arguments& args);
+Result<json::Ordered> remove_transfer(const std::shared_ptr<Services>& services,
+                                      const Arguments& args);
+Result<json::Ordered> pause(const std::shared_ptr<Services>& services, const Arguments& args);
+Result<json::Ordered> resume_download(const std::shared_ptr<Services>& services,
+                                      const Arguments& args);
+Result<json::Ordered> cancel(const std::shared_ptr<Services>& services, const Arguments& args);
+Result<json::Ordered> change_download_directory(const std::shared_ptr<Services>& services,
+                                                const Arguments& args);
+Result<json::Ordered> reveal(const std::shared_ptr<Services>& services, const Arguments& args);
 
 }  // namespace app::bodies

@@ -1,7 +1,9 @@
 #include "app/services.h"
 
+#include <chrono>
 #include <utility>
 
+#include "app/release_context.h"
 #include "download/macos_open.h"
 #include "download/recover.h"
 #include "project/http_client.h"
@@ -23,23 +25,46 @@ Result<std::shared_ptr<Services>> Services::open(const std::filesystem::path& da
   auto shared_client = release::client(host.endpoints, host.network);
   if (!shared_client) return std::move(shared_client).take_error();
   return std::make_shared<Services>(std::move(*storage), std::move(*shared_client),
-                                    std::move(default_directory), std::move(host));
+                                    std::move(default_directory), builtin, std::move(host));
 }
 
 Services::Services(Storage opened, net::Client shared_client,
-                   std::filesystem::path default_download_directory, Host host)
+                   std::filesystem::path default_download_directory,
+                   const catalog::Builtin& builtin_data, Host host)
     : storage(std::move(opened)),
       client(std::move(shared_client)),
       downloads(std::move(default_download_directory)),
-      notify(std::move(host.emit)),
+      notify(download::notifier(std::move(host.emit))),
       endpoints(std::move(host.endpoints)),
       network(std::move(host.network)),
       mac(std::move(host.mac)),
       architecture(mac),
-      open_github(std::move(host.open_github)) {
+      open_github(std::move(host.open_github)),
+      pick_folder(std::move(host.pick_folder)),
+      clock(host.clock ? std::move(host.clock) : [] { return std::chrono::steady_clock::now(); }),
+      builtin(builtin_data),
+      download_context{
+          .storage = storage,
+          .queue = downloads,
+          .client = client,
+          .endpoints = endpoints,
+          .mac = mac,
+          .notify = notify,
+          .approved =
+              [this](std::string_view repo) { return release::approved(approved, repo, clock()); },
+          .confirm = [this](std::string_view repo) { return confirm_release(*this, repo); },
+          .update_attempt = {},
+          .disk = download::Disk::real(),
+          .now = clock,
+      } {
   if (!open_github) {
     open_github = [mac = mac, endpoints = endpoints](const std::string& address) {
       return macos::open_github(mac, endpoints, address);
+    };
+  }
+  if (!pick_folder) {
+    pick_folder = [](std::string_view, const std::optional<std::filesystem::path>&) {
+      return std::optional<std::filesystem::path>();
     };
   }
 }
@@ -48,6 +73,10 @@ Result<std::filesystem::path> Services::download_directory() {
   auto held = lock_storage(storage);
   if (!held) return std::move(held).take_error();
   return (*held)->download_directory(downloads.default_directory());
+}
+
+std::shared_ptr<download::Context> download_context_of(const std::shared_ptr<Services>& services) {
+  return std::shared_ptr<download::Context>(services, &services->download_context);
 }
 
 }  // namespace app

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "app/notify.h"
+#include "download/context.h"
+#include "download/folder_change.h"
 #include "download/macos_architecture.h"
 #include "download/macos_machine.h"
+#include "download/notify.h"
 #include "download/queue.h"
 #include "net/client.h"
 #include "net/endpoints.h"
@@ -32,9 +34,15 @@ struct Host {
   Endpoints endpoints;
   net::NetConfig network;
   macos::Mac mac;
-  Emitter emit;
+  download::Emit emit;
   // Empty: the machine's own opener (`macos::open_github`).
   Opener open_github;
+  // The system's folder picker, attached to the program's window. Empty: every pick is
+  // cancelled.
+  download::FolderPicker pick_folder;
+  // The monotonic clock that the approval window and the progress events count by. Empty: the
+  // steady clock.
+  release::Clock clock;
 };
 
 // The one shared state of the running program, shared by reference count with every command
@@ -44,13 +52,16 @@ struct Services {
   // Opens the library at `database` (created when missing) with the built-in data and builds
   // the shared state in this order: storage, download queue and the recovery of interrupted
   // transfers, shared client, approvals, locks, notifier. Answers the first failure's text;
-  // what was built is released with it.
+  // what was built is released with it. The built-in texts must outlive the shared state.
   static Result<std::shared_ptr<Services>> open(const std::filesystem::path& database,
                                                 std::filesystem::path default_directory,
                                                 const catalog::Builtin& builtin, Host host);
 
   Services(Storage opened, net::Client shared_client,
-           std::filesystem::path default_download_directory, Host host);
+           std::filesystem::path default_download_directory, const catalog::Builtin& builtin,
+           Host host);
+  Services(const Services&) = delete;
+  Services& operator=(const Services&) = delete;
 
   // The current download folder: the stored setting, else the default folder. It is neither
   // tested nor created here.
@@ -64,13 +75,23 @@ struct Services {
   runtime::OnePermit operation;     // tried, never waited for
   runtime::OnePermit charts_lock;   // a second chart refresh waits its turn
   runtime::OnePermit monthly_lock;  // a second monthly refresh waits its turn
-  Notifier notify;
+  download::Notify notify;
 
   Endpoints endpoints;
   net::NetConfig network;
   macos::Mac mac;
   macos::ArchitectureCell architecture;  // worked out on first use
   Opener open_github;
+  download::FolderPicker pick_folder;
+  release::Clock clock;
+  catalog::Builtin builtin;  // the data the library was opened with, for the catalog sync
+
+  // What the download machinery uses of the fields above. Workers hold it through an aliasing
+  // pointer (`download_context_of`), which keeps the whole shared state alive.
+  download::Context download_context;
 };
+
+// The download context of the shared state, sharing its reference count.
+std::shared_ptr<download::Context> download_context_of(const std::shared_ptr<Services>& services);
 
 }  // namespace app

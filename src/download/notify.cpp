@@ -10,9 +10,9 @@ namespace download {
 void emit_transfer(const Emit& emit, const Transfer& transfer) noexcept {
   if (!emit) return;
   try {
-    emit("transfer", json::write(transfer.to_json()));
+    emit(json::write(transfer.to_json()));
   } catch (const std::exception&) {
-    // Delivery is best effort; the caller goes on as if it had arrived.
+    // Delivery is best effort; the stored row stays the truth.
   }
 }
 

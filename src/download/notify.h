@@ -2,7 +2,6 @@
 
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "store/transfer.h"
 
@@ -12,14 +11,16 @@ namespace download {
 // when they call it; it may be called from any thread, also at the same time.
 using Notify = std::function<void(const Transfer&)>;
 
-// The window host's delivery of one application event with its JSON payload.
-using Emit = std::function<void(std::string_view event, const std::string& payload)>;
+// The window host's delivery of the JSON payload of one "transfer" event to every window and
+// listener of the application. Safe from any thread.
+using Emit = std::function<void(const std::string& payload)>;
 
-// Sends the event "transfer" with the record in its interface form. A record that cannot be
-// written or delivered is dropped: the stored row stays the truth. Safe from any thread.
+// Sends the record in its interface form as the payload of the event "transfer". A record
+// that cannot be written or delivered is dropped: the stored row stays the truth, and the
+// caller goes on as if it had arrived. Safe from any thread.
 void emit_transfer(const Emit& emit, const Transfer& transfer) noexcept;
 
-// The notifier that emits through `emit`.
+// The notifier that emits through `emit`; none delivers nothing.
 Notify notifier(Emit emit);
 
 }  // namespace download

@@ -107,6 +107,8 @@ TEST(Driver, AnswersOneLinePerCommand) {
                  "\n"
                  R"({"cmd":"pause","args":{"id":"7"}})"
                  "\n"
+                 R"({"cmd":"installed"})"
+                 "\n"
                  "not json\n"
                  R"({"cmd":"get_setup_lists"})"
                  "\n");
@@ -116,7 +118,9 @@ TEST(Driver, AnswersOneLinePerCommand) {
             "{\"ok\":null}\n"
             "{\"ok\":null}\n"
             "{\"err\":\"Command Startup not found\"}\n"
-            "{\"err\":\"Command pause not found\"}\n"
+            "{\"err\":\"invalid args `id` for command `pause`: invalid type: string, expected a "
+            "signed 64-bit integer\"}\n"
+            "{\"err\":\"Command installed not found\"}\n"
             "{\"err\":\"request: " +
                 json::parse("not json").error() +
                 "\"}\n"

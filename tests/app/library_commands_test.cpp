@@ -195,31 +195,4 @@ TEST(Services, OpeningReReadsTheSavedBytesOfInterruptedTransfers) {
   EXPECT_EQ(transfer->done, 4u);
 }
 
-TEST(Notifier, SendsTheTransferRecordAndIgnoresFailures) {
-  apptest::Core core;
-  Transfer transfer;
-  transfer.id = 7;
-  transfer.repo = "acme/Rocket";
-  transfer.name = "Rocket.dmg";
-  transfer.status = "cancelled";
-  transfer.message = "已取消";
-  transfer.token = "0123456789abcdef0123456789abcdef";
-  transfer.directory = "/secret/folder";
-  core.services->notify(transfer);
-  const auto sent = core.events->sent();
-  ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0], R"({"id":7,"repo":"acme/Rocket","name":"Rocket.dmg","size":0,"done":0,)"
-                     R"("status":"cancelled","message":"已取消","created":0,"digest":"","tag":"",)"
-                     R"("expected":null,"mirror":false,"attempt":0})");
-
-  // A record that cannot be written, or a delivery that fails, is dropped without a word.
-  transfer.name = "bad\xFF";
-  core.services->notify(transfer);
-  EXPECT_EQ(core.events->sent().size(), 1u);
-  app::Notifier failing([](const std::string&) { throw std::runtime_error("window gone"); });
-  EXPECT_NO_THROW(failing(Transfer{}));
-  app::Notifier absent(nullptr);
-  EXPECT_NO_THROW(absent(Transfer{}));
-}
-
 }  // namespace

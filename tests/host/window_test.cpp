@@ -5,18 +5,28 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "json/strict.h"
 #include "support/temp_dir.h"
 #include "virtual_display.h"
+
+extern char** environ;
 
 namespace {
 
@@ -104,20 +114,36 @@ class Window : public ::testing::Test {
   std::optional<httplib::Client> client_;
 };
 
-TEST_F(Window, OpensTheBootScreenOfTheEmbeddedInterface) {
+TEST_F(Window, OpensTheInterfaceOnTheCoresStartAnswer) {
   const std::string session = start_session();
   ASSERT_FALSE(session.empty());
   EXPECT_EQ(call("GET", "/session/" + session + "/title", std::nullopt)["value"], "Tavelo");
   EXPECT_EQ(call("GET", "/session/" + session + "/url", std::nullopt)["value"], "tavelo://localhost/index.html");
-  std::string heading;
-  EXPECT_TRUE(wait_for([&] { return !(heading = text_of(session, "h1")).empty(); }));
-  EXPECT_EQ(heading, "Tavelo");
-  std::string alert;
-  EXPECT_TRUE(wait_for([&] { return !(alert = text_of(session, "[role=alert]")).empty(); }));
-  EXPECT_EQ(alert, "Command startup not found");
-  EXPECT_EQ(text_of(session, "button.primary"), "重试");
+  // The boot screen gives way to the interface once the core's start-up payload arrived.
+  EXPECT_TRUE(wait_for([&] {
+    return script(session, "arguments[0](document.querySelector('.shell[data-ready]') !== null)") == true;
+  }));
+  EXPECT_EQ(text_of(session, "[role=alert]"), "");
   const Json size = script(session, "arguments[0]([innerWidth, innerHeight])");
   EXPECT_EQ(size, Json::array({1220, 830}));
+
+  // The page's calls reach the core's command table, which answers with its own texts.
+  const std::string call_each = R"JS(
+    const done = arguments[0];
+    const calls = [['startup', {}], ['pause', { id: '7' }], ['installed', {}]];
+    Promise.all(calls.map(([name, args]) =>
+      window.__tavelo.invoke(name, args).then((answer) => JSON.parse(answer), (failure) => 'error ' + failure)))
+      .then(done);
+  )JS";
+  const Json answers = script(session, call_each);
+  ASSERT_TRUE(answers.is_array() && answers.size() == 3) << answers.dump();
+  EXPECT_EQ(answers[0]["machine"]["defaultDirectory"], (home_ / "Downloads" / "Tavelo").string());
+  EXPECT_EQ(answers[0]["machine"]["platform"], "macos");
+  EXPECT_EQ(answers[0]["history"], Json::array());
+  EXPECT_EQ(answers[1],
+            "error invalid args `id` for command `pause`: invalid type: string, expected a signed 64-bit integer");
+  EXPECT_EQ(answers[2], "error Command installed not found");
+  EXPECT_TRUE(std::filesystem::is_regular_file(home_ / "data" / "app.tavelo.desktop" / "library.db"));
   end_session(session);
 }
 
@@ -168,6 +194,40 @@ TEST_F(Window, LocalStorageSurvivesARestart) {
   ASSERT_FALSE(session.empty());
   EXPECT_EQ(script(session, "arguments[0](localStorage.getItem('tavelo.theme'))"), "dark");
   end_session(session);
+}
+
+TEST_F(Window, AFailedSetUpIsReportedOnceAndEndsStartUp) {
+  // A folder where the library file belongs: the database cannot be opened.
+  std::filesystem::create_directories(home_ / "data" / "app.tavelo.desktop" / "library.db");
+  const std::string program = TAVELO_BINARY;
+  const std::string errors = (home_ / "errors").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
+  // Under LeakSanitizer the system libraries of the window opened before the failure still
+  // hold their caches when the process ends early; they are not this test's subject.
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    if (!std::string_view(*variable).starts_with("ASAN_OPTIONS=")) variables.emplace_back(*variable);
+  }
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  variables.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
+                      "detect_leaks=0");
+  std::vector<char*> environment;
+  for (std::string& variable : variables) environment.push_back(variable.data());
+  environment.push_back(nullptr);
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_NE(WEXITSTATUS(status), 0);
+  std::ifstream in(errors);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(text.starts_with("Tavelo failed to set up: ")) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
 }
 
 }  // namespace

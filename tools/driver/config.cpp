@@ -66,6 +66,8 @@ Status read_network(const json::Value& value, net::NetConfig& network) {
   auto ca = text(value, "ca", "network");
   if (!ca) return std::move(ca).take_error();
   network.extra_ca_file = *ca;
+  // The fakes are reached directly, whatever proxy the environment names.
+  network.proxy_from_environment = false;
   const auto hosts = value.find("hosts");
   if (hosts == value.end() || !hosts->is_object()) return fail("network needs the object hosts");
   for (const auto& item : hosts->items()) {
@@ -134,8 +136,9 @@ Result<Config> read_config(const std::filesystem::path& file) {
   auto root = json::parse(*content);
   if (!root) return fail("configuration: " + root.error());
   if (!root->is_object()) return fail("configuration must be an object");
-  if (auto known = only_keys(*root, {"data", "downloads", "builtin", "network", "mac", "events"},
-                             "configuration");
+  if (auto known =
+          only_keys(*root, {"data", "downloads", "builtin", "network", "mac", "events", "picked"},
+                    "configuration");
       !known) {
     return std::move(known).take_error();
   }
@@ -168,6 +171,11 @@ Result<Config> read_config(const std::filesystem::path& file) {
     auto events = text(*root, "events", "configuration");
     if (!events) return std::move(events).take_error();
     config.events = *events;
+  }
+  if (root->contains("picked")) {
+    auto picked = text(*root, "picked", "configuration");
+    if (!picked) return std::move(picked).take_error();
+    config.picked = *picked;
   }
   return config;
 }

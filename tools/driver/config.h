@@ -26,12 +26,15 @@ struct BuiltinTexts {
 //   "builtin"    {"main","windows","github","practical","projects"}: files of other built-in
 //                data (optional; the program's own data otherwise)
 //   "network"    {"hosts": {"host:443": "127.0.0.1:port"}, "ca": file}: where the loopback
-//                fakes listen and the authority they are trusted by (optional)
+//                fakes listen and the authority they are trusted by, reached without the
+//                environment's proxy (optional)
 //   "mac"        the machine's programs and folders: {"sysctl", "brew_arm64", "brew_x64",
 //                "applications": paths, "open": [program, leading arguments...],
 //                "show_items": [...] (optional), "home": path (optional)}
 //   "events"     a file that receives the payload of each "transfer" event as one line
 //                (optional)
+//   "picked"     the folder the folder picker answers every time (optional; without it every
+//                pick is cancelled)
 struct Config {
   std::filesystem::path data;
   std::filesystem::path downloads;
@@ -39,6 +42,7 @@ struct Config {
   net::NetConfig network;
   macos::Mac mac;
   std::optional<std::filesystem::path> events;
+  std::optional<std::filesystem::path> picked;
 };
 
 // Reads the configuration file; a missing or ill-typed key, an unknown key or an unreadable

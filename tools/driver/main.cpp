@@ -8,7 +8,9 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/dispatch.h"
 #include "app/services.h"
@@ -79,6 +81,10 @@ int main(int argc, char** argv) {
   host.mac = config->mac;
   host.emit = [events](const std::string& payload) {
     if (events) events->append(payload);
+  };
+  host.pick_folder = [picked = config->picked](std::string_view,
+                                               const std::optional<std::filesystem::path>&) {
+    return picked;
   };
 
   catalog::Builtin builtin = catalog::builtin();

@@ -1,0 +1,199 @@
+// The download road through the headless driver: the release is confirmed, the file comes
+// from the loopback code host, the events reach the driver's events file and the published
+// file lies in the download folder.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "download/hasher.h"
+#include "fakes/answers.h"
+#include "fakes/fake_host.h"
+#include "json/strict.h"
+#include "project/resolve_fixture.h"
+#include "store/fixtures/library.h"
+#include "support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const httplib::Headers json_type = {{"Content-Type", "application/json; charset=utf-8"}};
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream content;
+  content << in.rdbuf();
+  return content.str();
+}
+
+void write(const fs::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+// The driver with a pipe on its standard input and its answers in a file.
+class Driver {
+ public:
+  Driver(const fs::path& config, fs::path output) : output_(std::move(output)) {
+    int ends[2];
+    if (::pipe(ends) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+    posix_spawn_file_actions_addclose(&actions, ends[1]);
+    posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    const auto self = fs::read_symlink("/proc/self/exe");
+    const std::string program = (self.parent_path().parent_path() / "tools" / "tavelo-driver");
+    const std::string config_path = config.string();
+    std::vector<char*> argv = {const_cast<char*>(program.c_str()),
+                               const_cast<char*>(config_path.c_str()), nullptr};
+    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+      pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(ends[0]);
+    input_ = ends[1];
+  }
+  ~Driver() { finish(); }
+
+  bool started() const { return pid_ > 0; }
+
+  void send(const std::string& line) {
+    const std::string whole = line + "\n";
+    ASSERT_EQ(::write(input_, whole.data(), whole.size()), static_cast<ssize_t>(whole.size()));
+  }
+
+  // Ends the input and waits for the driver; answers its exit status and its answer lines.
+  std::pair<int, std::vector<std::string>> finish() {
+    if (input_ >= 0) ::close(input_);
+    input_ = -1;
+    if (pid_ <= 0) return {-1, {}};
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lines(read(output_))};
+  }
+
+ private:
+  fs::path output_;
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
+// Polls a file the driver writes until it holds the text or 30 seconds have passed.
+bool wait_for_text(const fs::path& path, const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (read(path).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+TEST(DriverDownload, ReleaseThenDownloadPublishesTheFileAndWritesTheEvents) {
+  testkit::TempDir folder;
+  fakes::FakeHost https;
+  const std::string repo = "acme/Rocket";
+  const std::string bytes = std::string(300000, 'r') + "tail";
+  download::Hasher hasher = download::Hasher::sha256();
+  hasher.update(bytes);
+  const std::string digest = hasher.hex();
+  const auto asset = testkit::hosted_asset(repo, "v3", "Rocket.dmg", "sha256:" + digest,
+                                           static_cast<std::uint64_t>(bytes.size()));
+  https.route("https://api.github.com/repos/acme/Rocket/releases/latest",
+              fakes::answer(200, testkit::hosted_release(repo, "v3", {asset}), json_type));
+  https.route(testkit::download_address(repo, "v3", "Rocket.dmg"), fakes::file(bytes));
+
+  fixtures::LibraryData data;
+  const std::pair<const char*, const std::string*> texts[] = {{"main", &data.main},
+                                                              {"windows", &data.windows},
+                                                              {"github", &data.github},
+                                                              {"practical", &data.practical},
+                                                              {"projects", &data.projects}};
+  json::Value builtin = json::Value::object();
+  for (const auto& [key, content] : texts) {
+    write(folder / key, *content);
+    builtin[key] = (folder / key).string();
+  }
+  const net::NetConfig network = https.net_config();
+  json::Value hosts = json::Value::object();
+  for (const auto& [host, target] : network.connect_to) hosts[host] = target;
+  write(folder / "sysctl", "#!/bin/sh\necho 1\n");
+  fs::permissions(folder / "sysctl", fs::perms::owner_all);
+  const fs::path downloads = folder / "Downloads" / "Tavelo";
+  const fs::path picked = folder / "Picked";
+  fs::create_directories(picked);
+  const json::Value config{
+      {"data", (folder / "data").string()},
+      {"downloads", downloads.string()},
+      {"builtin", builtin},
+      {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
+      {"mac",
+       {{"sysctl", (folder / "sysctl").string()},
+        {"brew_arm64", (folder / "no-brew").string()},
+        {"brew_x64", (folder / "no-brew").string()},
+        {"applications", (folder / "Applications").string()},
+        {"open", json::Value::array({"/bin/true"})}}},
+      {"events", (folder / "events").string()},
+      {"picked", picked.string()},
+  };
+  write(folder / "config.json", json::write(config));
+
+  Driver driver(folder / "config.json", folder / "output");
+  ASSERT_TRUE(driver.started());
+  driver.send(R"({"cmd":"release","args":{"repo":"acme/Rocket"}})");
+  driver.send(
+      R"({"cmd":"download","args":{"repo":"acme/Rocket","name":"Rocket.dmg","source":"github"}})");
+  ASSERT_TRUE(wait_for_text(folder / "events", R"("status":"complete")"))
+      << read(folder / "events");
+  driver.send(R"({"cmd":"change_download_directory","args":{"reset":false}})");
+  const auto [status, answers] = driver.finish();
+  EXPECT_EQ(status, 0);
+
+  ASSERT_EQ(answers.size(), 3u) << read(folder / "output");
+  const auto release = json::parse(answers[0]);
+  ASSERT_TRUE(release.ok()) << answers[0];
+  EXPECT_EQ((*release)["ok"]["tag"], "v3");
+  EXPECT_EQ((*release)["ok"]["assets"][0]["name"], "Rocket.dmg");
+  const auto queued = json::parse(answers[1]);
+  ASSERT_TRUE(queued.ok()) << answers[1];
+  EXPECT_EQ((*queued)["ok"]["status"], "queued");
+  EXPECT_EQ((*queued)["ok"]["name"], "Rocket.dmg");
+  EXPECT_EQ(answers[2], json::write(json::Value{{"ok", picked.string()}}));
+
+  // One record per line, in order: the worker's mark, any progress, then the completion.
+  const auto events = lines(read(folder / "events"));
+  ASSERT_GE(events.size(), 2u);
+  std::vector<std::string> statuses;
+  for (const auto& line : events) {
+    const auto record = json::parse(line);
+    ASSERT_TRUE(record.ok()) << line;
+    EXPECT_EQ((*record)["id"], (*queued)["ok"]["id"]);
+    statuses.push_back((*record)["status"].get<std::string>());
+  }
+  EXPECT_EQ(statuses.front(), "downloading");
+  EXPECT_EQ(statuses.back(), "complete");
+  const auto last = json::parse(events.back());
+  EXPECT_EQ((*last)["digest"], digest);
+  EXPECT_EQ(read(downloads / "Rocket.dmg"), bytes);
+}
+
+}  // namespace
