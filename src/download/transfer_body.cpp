@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "download/hasher.h"
+#include "runtime/lane.h"
 #include "text/unicode.h"
 
 namespace download {
@@ -14,6 +15,7 @@ namespace {
 
 constexpr std::size_t rehash_block = 131072;
 constexpr auto progress_gap = std::chrono::milliseconds(160);
+constexpr std::size_t hashing_room = 4;               // pieces waiting for the hashers
 
 std::optional<std::uint64_t> decimal(std::string_view text) {
   std::uint64_t value = 0;
@@ -81,6 +83,8 @@ Status transfer_body(net::Response& answer, const Asset& source, Transfer& trans
     return fail("下载源没有返回完整文件");
   }
 
+  // The hashers work beside the network; the lane ends before they are used again.
+  runtime::Lane hashing(hashing_room);
   Clock::time_point last_event = environment.now();
   for (;;) {
     if (environment.stop.stop_requested()) return fail("网络连接中断，请重试");
@@ -89,9 +93,11 @@ Status transfer_body(net::Response& answer, const Asset& source, Transfer& trans
     if (piece->empty()) break;
     if (transfer.done + piece->size() > source.size) return fail("下载文件超出预期大小");
     if (!file.write(*piece)) return fail("无法写入文件，请检查剩余空间");
-    sha256.update(*piece);
-    if (sha512) sha512->update(*piece);
     transfer.done += piece->size();
+    hashing.post([&sha256, &sha512, bytes = std::move(*piece)] {
+      sha256.update(bytes);
+      if (sha512) sha512->update(bytes);
+    });
     const Clock::time_point now = environment.now();
     if (now - last_event > progress_gap) {
       environment.notify(transfer);
@@ -99,6 +105,7 @@ Status transfer_body(net::Response& answer, const Asset& source, Transfer& trans
     }
   }
 
+  hashing.drain();
   if (!file.sync()) return fail("无法保存下载文件");
   const auto facts = file.facts();
   if (!facts) return fail("无法检查下载文件");
