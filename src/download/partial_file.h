@@ -10,7 +10,8 @@
 namespace download {
 
 // An open partial file of a transfer, read and written at its own position. Owns the file
-// descriptor. One thread at a time.
+// descriptor. One thread at a time, except that `sync` may also run on a second thread while
+// the first one writes.
 class PartialFile {
  public:
   // Opens an existing file for reading and writing, never following a symbolic link; or

@@ -161,6 +161,9 @@ Result<std::string> Exchange::read() {
   if (!pending_.empty()) {
     std::string piece;
     piece.swap(pending_);
+    // The next piece is likely as large: making room for it now spares regrowing the buffer,
+    // and copying it again, callback by callback.
+    pending_.reserve(piece.size());
     return piece;
   }
   if (result_ != CURLE_OK) return std::move(transfer_failure()).take_error();

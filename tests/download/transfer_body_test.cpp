@@ -137,6 +137,19 @@ TEST_F(TransferBody, Sha512DigestStillRecordsTheSha256) {
             "文件校验值与发布记录不一致，已丢弃临时文件");
 }
 
+TEST_F(TransferBody, ABodyInManyPiecesIsHashedInOrder) {
+  const std::string large = pattern(400000);
+  host.route(kAddress, host.drip(large, 20000, std::chrono::milliseconds(1)));
+  for (const std::string& digest :
+       {"sha256:" + sha256_hex(large), "sha512:" + testkit::sha512_hex(large)}) {
+    SCOPED_TRACE(digest.substr(0, 7));
+    Transfer transfer;
+    ASSERT_TRUE(run(Asset{"tool.dmg", large.size(), digest, kAddress}, 0, transfer));
+    EXPECT_EQ(transfer.digest, sha256_hex(large));
+    EXPECT_EQ(partial(), large);
+  }
+}
+
 TEST_F(TransferBody, ProgressEventsAreMoreThan160MillisecondsApart) {
   const std::string large = pattern(400000);
   host.route(kAddress, host.drip(large, 20000, std::chrono::milliseconds(1)));
