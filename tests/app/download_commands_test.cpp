@@ -36,18 +36,9 @@ class DownloadCommands : public ::testing::Test {
 
   void TearDown() override { core.settle(); }
 
-  std::string run(std::string_view name, const std::string& args) {
-    auto value = json::parse(args);
-    EXPECT_TRUE(value.ok()) << args;
-    auto answer = app::dispatch(core.services, name, value.ok() ? *value : json::Value());
-    return answer.ok() ? *answer : "error: " + answer.error();
-  }
-
+  std::string run(std::string_view name, const std::string& args) { return core.run(name, args); }
   json::Value run_json(std::string_view name, const std::string& args) {
-    const std::string answer = run(name, args);
-    auto value = json::parse(answer);
-    EXPECT_TRUE(value.ok()) << answer;
-    return value.ok() ? *value : json::Value();
+    return core.run_json(name, args);
   }
 
   static std::string latest(const std::string& repo) {

@@ -1,10 +1,14 @@
 #include "fixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+
+#include "app/dispatch.h"
 
 namespace apptest {
 namespace {
@@ -72,6 +76,20 @@ void Core::settle() const {
 
 void Core::install_homebrew(const std::filesystem::path& brew) const {
   write_program(brew, "#!/bin/sh\nexit 0\n");
+}
+
+std::string Core::run(std::string_view name, const std::string& args) const {
+  auto value = json::parse(args);
+  EXPECT_TRUE(value.ok()) << args;
+  auto answer = app::dispatch(services, name, value.ok() ? *value : json::Value());
+  return answer.ok() ? *answer : "error: " + answer.error();
+}
+
+json::Value Core::run_json(std::string_view name, const std::string& args) const {
+  const std::string answer = run(name, args);
+  auto value = json::parse(answer);
+  EXPECT_TRUE(value.ok()) << answer;
+  return value.ok() ? *value : json::Value();
 }
 
 }  // namespace apptest

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/services.h"
+#include "json/strict.h"
 #include "net/endpoints.h"
 #include "net/net_config.h"
 #include "project/approvals.h"
@@ -119,6 +120,11 @@ struct Core {
   void install_homebrew(const std::filesystem::path& brew) const;
   // Waits until no worker holds the shared state any more; throws after a generous watchdog.
   void settle() const;
+
+  // Runs one command through the command layer: its JSON answer, or "error: " and its sentence.
+  std::string run(std::string_view name, const std::string& args) const;
+  // The answer of `run`, read as JSON.
+  json::Value run_json(std::string_view name, const std::string& args) const;
 
   testkit::TempDir folder;
   std::filesystem::path database = folder / "library.db";

@@ -28,19 +28,9 @@ class ProjectCommands : public ::testing::Test {
   fakes::FakeHost https;
   apptest::Core core{"1", https.net_config(), endpoints()};
 
-  // The command's JSON answer, or "error: " and its sentence.
-  std::string run(std::string_view name, const std::string& args) {
-    auto value = json::parse(args);
-    EXPECT_TRUE(value.ok()) << args;
-    auto answer = app::dispatch(core.services, name, value.ok() ? *value : json::Value());
-    return answer.ok() ? *answer : "error: " + answer.error();
-  }
-
+  std::string run(std::string_view name, const std::string& args) { return core.run(name, args); }
   json::Value run_json(std::string_view name, const std::string& args) {
-    const std::string answer = run(name, args);
-    auto value = json::parse(answer);
-    EXPECT_TRUE(value.ok()) << answer;
-    return value.ok() ? *value : json::Value();
+    return core.run_json(name, args);
   }
 
   std::size_t requests_for(const std::string& target) const {
