@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/dispatch.h"
@@ -14,19 +12,11 @@
 #include "fakes/fake_host.h"
 #include "fixture.h"
 #include "project/resolve_fixture.h"
+#include "support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const httplib::Headers json_type = {{"Content-Type", "application/json; charset=utf-8"}};
-
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
 
 class DownloadCommands : public ::testing::Test {
  protected:
@@ -52,8 +42,8 @@ class DownloadCommands : public ::testing::Test {
     hasher.update(bytes);
     const auto asset = testkit::hosted_asset(repo, "v2.0", file, "sha256:" + hasher.hex(),
                                              static_cast<std::uint64_t>(bytes.size()));
-    https.route(latest(repo),
-                fakes::answer(200, testkit::hosted_release(repo, "v2.0", {asset}), json_type));
+    https.route(latest(repo), fakes::answer(200, testkit::hosted_release(repo, "v2.0", {asset}),
+                                            testkit::json_type));
     https.route(testkit::download_address(repo, "v2.0", file),
                 served ? fakes::file(bytes) : fakes::answer(404, "Not Found"));
   }
@@ -80,25 +70,25 @@ TEST_F(DownloadCommands, ADownloadIsPublishedRevealedAndRemoved) {
   const auto complete = json::parse(core.events->wait_for({R"("status":"complete")"}));
   ASSERT_TRUE(complete.ok());
   EXPECT_EQ((*complete)["id"], id);
-  EXPECT_EQ(read(core.downloads / "Rocket.dmg"), bytes);
+  EXPECT_EQ(testkit::read_file(core.downloads / "Rocket.dmg"), bytes);
   core.settle();
 
   const std::string by_id = R"({"id":)" + std::to_string(id) + "}";
   EXPECT_EQ(run("reveal", by_id), "null");
-  EXPECT_NE(read(core.opened_log).find((core.downloads / "Rocket.dmg").string()),
+  EXPECT_NE(testkit::read_file(core.opened_log).find((core.downloads / "Rocket.dmg").string()),
             std::string::npos);
   EXPECT_EQ(run("pause", by_id), "error: 下载任务已结束");
   EXPECT_EQ(run("cancel", by_id), "null");
   EXPECT_EQ(run("remove_transfer", by_id), "null");
   EXPECT_EQ(run("remove_transfer", by_id), "error: 未找到下载记录");
   EXPECT_EQ(run_json("startup", "{}")["history"], json::Value::array());
-  EXPECT_EQ(read(core.downloads / "Rocket.dmg"), bytes);
+  EXPECT_EQ(testkit::read_file(core.downloads / "Rocket.dmg"), bytes);
 
   // Without an id the download folder itself is opened, created first when it is gone.
   fs::remove_all(core.downloads);
   EXPECT_EQ(run("reveal", R"({"id":null})"), "null");
   EXPECT_TRUE(fs::is_directory(core.downloads));
-  EXPECT_TRUE(read(core.opened_log).ends_with(core.downloads.string() + "\n"));
+  EXPECT_TRUE(testkit::read_file(core.opened_log).ends_with(core.downloads.string() + "\n"));
 }
 
 TEST_F(DownloadCommands, ARunningDownloadIsPausedAndThePausedOneCancelled) {
@@ -186,7 +176,8 @@ TEST_F(DownloadCommands, AfterTheReuseWindowResumeAsksForTheReleaseAgain) {
 
     core.clock->advance(std::chrono::seconds(300));
     if (!c.still_released) {
-      https.route(latest(c.repo), fakes::answer(404, R"({"message":"Not Found"})", json_type));
+      https.route(latest(c.repo),
+                  fakes::answer(404, R"({"message":"Not Found"})", testkit::json_type));
     }
     const std::string answer = run("resume_download", R"({"id":)" + id + "}");
     EXPECT_TRUE(answer.ends_with(c.answer)) << c.repo << ": " << answer;

@@ -9,18 +9,19 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "download/hasher.h"
+#include "driver_support.h"
 #include "fakes/answers.h"
 #include "fakes/fake_host.h"
 #include "json/strict.h"
 #include "project/resolve_fixture.h"
 #include "store/fixtures/library.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -28,19 +29,6 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
-
-const httplib::Headers json_type = {{"Content-Type", "application/json; charset=utf-8"}};
-
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
-void write(const fs::path& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
-}
 
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
@@ -61,8 +49,7 @@ class Driver {
     posix_spawn_file_actions_addclose(&actions, ends[1]);
     posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0600);
-    const auto self = fs::read_symlink("/proc/self/exe");
-    const std::string program = (self.parent_path().parent_path() / "tools" / "tavelo-driver");
+    const std::string program = apptest::driver_program();
     const std::string config_path = config.string();
     std::vector<char*> argv = {const_cast<char*>(program.c_str()),
                                const_cast<char*>(config_path.c_str()), nullptr};
@@ -89,7 +76,7 @@ class Driver {
     int status = 0;
     ::waitpid(pid_, &status, 0);
     pid_ = -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lines(read(output_))};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lines(testkit::read_file(output_))};
   }
 
  private:
@@ -101,7 +88,7 @@ class Driver {
 // Polls a file the driver writes until it holds the text or 30 seconds have passed.
 bool wait_for_text(const fs::path& path, const std::string& text) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (read(path).find(text) == std::string::npos) {
+  while (testkit::read_file(path).find(text) == std::string::npos) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -119,24 +106,14 @@ TEST(DriverDownload, ReleaseThenDownloadPublishesTheFileAndWritesTheEvents) {
   const auto asset = testkit::hosted_asset(repo, "v3", "Rocket.dmg", "sha256:" + digest,
                                            static_cast<std::uint64_t>(bytes.size()));
   https.route("https://api.github.com/repos/acme/Rocket/releases/latest",
-              fakes::answer(200, testkit::hosted_release(repo, "v3", {asset}), json_type));
+              fakes::answer(200, testkit::hosted_release(repo, "v3", {asset}), testkit::json_type));
   https.route(testkit::download_address(repo, "v3", "Rocket.dmg"), fakes::file(bytes));
 
-  fixtures::LibraryData data;
-  const std::pair<const char*, const std::string*> texts[] = {{"main", &data.main},
-                                                              {"windows", &data.windows},
-                                                              {"github", &data.github},
-                                                              {"practical", &data.practical},
-                                                              {"projects", &data.projects}};
-  json::Value builtin = json::Value::object();
-  for (const auto& [key, content] : texts) {
-    write(folder / key, *content);
-    builtin[key] = (folder / key).string();
-  }
+  const json::Value builtin = apptest::write_builtin(folder.path());
   const net::NetConfig network = https.net_config();
   json::Value hosts = json::Value::object();
   for (const auto& [host, target] : network.connect_to) hosts[host] = target;
-  write(folder / "sysctl", "#!/bin/sh\necho 1\n");
+  testkit::write_file(folder / "sysctl", "#!/bin/sh\necho 1\n");
   fs::permissions(folder / "sysctl", fs::perms::owner_all);
   const fs::path downloads = folder / "Downloads" / "Tavelo";
   const fs::path picked = folder / "Picked";
@@ -155,7 +132,7 @@ TEST(DriverDownload, ReleaseThenDownloadPublishesTheFileAndWritesTheEvents) {
       {"events", (folder / "events").string()},
       {"picked", picked.string()},
   };
-  write(folder / "config.json", json::write(config));
+  testkit::write_file(folder / "config.json", json::write(config));
 
   Driver driver(folder / "config.json", folder / "output");
   ASSERT_TRUE(driver.started());
@@ -163,12 +140,12 @@ TEST(DriverDownload, ReleaseThenDownloadPublishesTheFileAndWritesTheEvents) {
   driver.send(
       R"({"cmd":"download","args":{"repo":"acme/Rocket","name":"Rocket.dmg","source":"github"}})");
   ASSERT_TRUE(wait_for_text(folder / "events", R"("status":"complete")"))
-      << read(folder / "events");
+      << testkit::read_file(folder / "events");
   driver.send(R"({"cmd":"change_download_directory","args":{"reset":false}})");
   const auto [status, answers] = driver.finish();
   EXPECT_EQ(status, 0);
 
-  ASSERT_EQ(answers.size(), 3u) << read(folder / "output");
+  ASSERT_EQ(answers.size(), 3u) << testkit::read_file(folder / "output");
   const auto release = json::parse(answers[0]);
   ASSERT_TRUE(release.ok()) << answers[0];
   EXPECT_EQ((*release)["ok"]["tag"], "v3");
@@ -180,7 +157,7 @@ TEST(DriverDownload, ReleaseThenDownloadPublishesTheFileAndWritesTheEvents) {
   EXPECT_EQ(answers[2], json::write(json::Value{{"ok", picked.string()}}));
 
   // One record per line, in order: the worker's mark, any progress, then the completion.
-  const auto events = lines(read(folder / "events"));
+  const auto events = lines(testkit::read_file(folder / "events"));
   ASSERT_GE(events.size(), 2u);
   std::vector<std::string> statuses;
   for (const auto& line : events) {
@@ -193,7 +170,7 @@ TEST(DriverDownload, ReleaseThenDownloadPublishesTheFileAndWritesTheEvents) {
   EXPECT_EQ(statuses.back(), "complete");
   const auto last = json::parse(events.back());
   EXPECT_EQ((*last)["digest"], digest);
-  EXPECT_EQ(read(downloads / "Rocket.dmg"), bytes);
+  EXPECT_EQ(testkit::read_file(downloads / "Rocket.dmg"), bytes);
 }
 
 }  // namespace

@@ -4,50 +4,33 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "driver_support.h"
 #include "json/strict.h"
 #include "monthly/builtin.h"
 #include "store/catalog.h"
 #include "store/fixtures/library.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
 
 namespace {
 
-std::filesystem::path driver_path() {
-  const auto self = std::filesystem::read_symlink("/proc/self/exe");
-  return self.parent_path().parent_path() / "tools" / "tavelo-driver";
-}
-
-void write(const std::filesystem::path& path, const std::string& content) {
-  std::ofstream out(path, std::ios::binary);
-  out << content;
-}
-
-std::string read(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
-}
-
 // Runs the driver with `input` on its standard input; answers its exit status and output.
 std::pair<int, std::string> run_driver(const testkit::TempDir& folder,
                                        const std::filesystem::path& config,
                                        const std::string& input) {
-  write(folder / "input", input);
+  testkit::write_file(folder / "input", input);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   const auto in = (folder / "input").string();
   const auto out = (folder / "output").string();
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const auto program = driver_path().string();
+  const auto program = apptest::driver_program().string();
   const auto config_path = config.string();
   std::vector<char*> argv = {const_cast<char*>(program.c_str()),
                              const_cast<char*>(config_path.c_str()), nullptr};
@@ -57,15 +40,15 @@ std::pair<int, std::string> run_driver(const testkit::TempDir& folder,
   if (spawned != 0) return {-1, ""};
   int status = 0;
   waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(folder / "output")};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testkit::read_file(folder / "output")};
 }
 
 // The machine's programs are fakes: sysctl says Apple silicon, open logs its arguments into
 // "browser.log", and there is no Homebrew.
 json::Value fake_mac(const testkit::TempDir& folder) {
-  write(folder / "sysctl", "#!/bin/sh\necho 1\n");
-  write(folder / "open",
-        "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + (folder / "browser.log").string() + "'\n");
+  testkit::write_file(folder / "sysctl", "#!/bin/sh\necho 1\n");
+  testkit::write_file(folder / "open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" +
+                                           (folder / "browser.log").string() + "'\n");
   for (const auto* program : {"sysctl", "open"}) {
     std::filesystem::permissions(folder / program, std::filesystem::perms::owner_all);
   }
@@ -78,22 +61,12 @@ json::Value fake_mac(const testkit::TempDir& folder) {
 
 TEST(Driver, AnswersOneLinePerCommand) {
   testkit::TempDir folder;
-  fixtures::LibraryData data;
-  const std::pair<const char*, const std::string*> texts[] = {{"main", &data.main},
-                                                              {"windows", &data.windows},
-                                                              {"github", &data.github},
-                                                              {"practical", &data.practical},
-                                                              {"projects", &data.projects}};
-  json::Value builtin = json::Value::object();
-  for (const auto& [key, content] : texts) {
-    write(folder / key, *content);
-    builtin[key] = (folder / key).string();
-  }
+  const json::Value builtin = apptest::write_builtin(folder.path());
   const json::Value config{{"data", (folder / "app" / "data").string()},
                            {"downloads", (folder / "Downloads" / "Tavelo").string()},
                            {"builtin", builtin},
                            {"mac", fake_mac(folder)}};
-  write(folder / "config.json", json::write(config));
+  testkit::write_file(folder / "config.json", json::write(config));
 
   const auto [status, output] =
       run_driver(folder, folder / "config.json",
@@ -125,7 +98,7 @@ TEST(Driver, AnswersOneLinePerCommand) {
                 json::parse("not json").error() +
                 "\"}\n"
                 "{\"ok\":[]}\n");
-  EXPECT_EQ(read(folder / "browser.log"),
+  EXPECT_EQ(testkit::read_file(folder / "browser.log"),
             "--new\nhttps://github.com/search?type=repositories&q=a+b\n"
             "--new\nhttps://github.com/a/b/releases\n");
   EXPECT_TRUE(std::filesystem::exists(folder / "app" / "data" / "library.db"));
@@ -137,7 +110,7 @@ TEST(Driver, AFreshLibraryStartsWithTheProgramsOwnData) {
   const json::Value config{{"data", (folder / "data").string()},
                            {"downloads", downloads.string()},
                            {"mac", fake_mac(folder)}};
-  write(folder / "config.json", json::write(config));
+  testkit::write_file(folder / "config.json", json::write(config));
   const auto [status, output] =
       run_driver(folder, folder / "config.json", "{\"cmd\":\"startup\"}\n");
   ASSERT_EQ(status, 0);
@@ -164,7 +137,8 @@ TEST(Driver, AFreshLibraryStartsWithTheProgramsOwnData) {
 
 TEST(Driver, RefusesABadConfiguration) {
   testkit::TempDir folder;
-  write(folder / "config.json", R"({"data":"/tmp/x","downloads":"/tmp/y","colour":1})");
+  testkit::write_file(folder / "config.json",
+                      R"({"data":"/tmp/x","downloads":"/tmp/y","colour":1})");
   const auto [status, output] = run_driver(folder, folder / "config.json", "");
   EXPECT_EQ(status, 2);
   EXPECT_EQ(output, "");

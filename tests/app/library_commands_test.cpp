@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "app/dispatch.h"
 #include "fixture.h"
 #include "store/lock.h"
+#include "support/files.h"
 
 namespace {
 
@@ -20,13 +20,6 @@ json::Value parse(const std::string& text) {
 std::string run(apptest::Core& core, std::string_view name, const std::string& args) {
   auto answer = app::dispatch(core.services, name, parse(args));
   return answer.ok() ? *answer : "error: " + answer.error();
-}
-
-std::string read(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream content;
-  content << in.rdbuf();
-  return content.str();
 }
 
 TEST(Favorite, SavesListedProjectsAndCatalogAppsOnly) {
@@ -83,7 +76,7 @@ TEST(SetupLists, ExportWritesIntoTheCurrentDownloadFolder) {
   const auto first = core.downloads / "Tavelo-开发工具.json";
   EXPECT_EQ(run(core, "export_setup_list", R"({"id":1})"),
             json::write(json::Value(first.string())));
-  EXPECT_EQ(read(first),
+  EXPECT_EQ(testkit::read_file(first),
             "{\n  \"format\": \"tavelo-setup\",\n  \"name\": \"开发工具\",\n  \"repos\": [\n    "
             "\"a/b\"\n  ],\n  \"version\": 1\n}");
 

@@ -15,8 +15,6 @@
 
 namespace {
 
-const httplib::Headers json_type = {{"Content-Type", "application/json; charset=utf-8"}};
-
 Endpoints endpoints() {
   Endpoints values;
   values.catalog_repository = "tavelo-service/catalog";
@@ -49,7 +47,7 @@ class ProjectCommands : public ::testing::Test {
         "https://api.github.com/repos/" + repo + "/releases/latest",
         fakes::answer(
             200, testkit::hosted_release(repo, "v2.0", {testkit::hosted_asset(repo, "v2.0", file)}),
-            json_type));
+            testkit::json_type));
   }
 };
 
@@ -77,9 +75,11 @@ TEST_F(ProjectCommands, RepositorySearchAndFacts) {
       R"({"full_name":"some/tool","description":null,"language":"C","stargazers_count":5,)"
       R"("topics":["cli"],"pushed_at":"2025-01-01T00:00:00Z","archived":false,"forks_count":2,)"
       R"("license":{"spdx_id":"MIT","name":"MIT License"}})";
-  https.route("https://api.github.com/search/repositories",
-              fakes::answer(200, R"({"total_count":1,"items":[)" + item + "]}", json_type));
-  https.route("https://api.github.com/repos/some/tool", fakes::answer(200, item, json_type));
+  https.route(
+      "https://api.github.com/search/repositories",
+      fakes::answer(200, R"({"total_count":1,"items":[)" + item + "]}", testkit::json_type));
+  https.route("https://api.github.com/repos/some/tool",
+              fakes::answer(200, item, testkit::json_type));
 
   EXPECT_EQ(run("find_repositories", R"({"query":" a b "})"),
             R"([{"full_name":"some/tool","description":null,"language":"C","stargazers_count":5,)"
@@ -123,7 +123,7 @@ TEST_F(ProjectCommands, ReleasesOfCatalogAppsAndOfOtherRepositories) {
   EXPECT_EQ(approvals(), 2u);
 
   https.route("https://api.github.com/repos/never/released/releases/latest",
-              fakes::answer(404, R"({"message":"Not Found"})", json_type));
+              fakes::answer(404, R"({"message":"Not Found"})", testkit::json_type));
   EXPECT_EQ(run("public_release", R"({"repo":"never/released"})"), "null");
   EXPECT_EQ(run("public_release", R"({"repo":"acme/Rocket"})"),
             "error: 该项目已收录，请从应用目录打开详情");
