@@ -4,10 +4,9 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "net/endpoints.h"
 #include "project/release_parse.h"
@@ -29,7 +28,8 @@ double best_ms(const std::function<void()>& work, int calls) {
   return best;
 }
 
-void compare(const char* what, std::string_view text, const std::function<bool()>& ours, int calls) {
+void compare(const char* what, std::string_view text, const std::function<bool()>& ours,
+             int calls) {
   if (!ours()) {
     std::printf("%s: our reader refused the text\n", what);
     return;
@@ -106,12 +106,15 @@ std::string large_release(const std::string& repo, const std::string& tag) {
 
 int main() {
   const catalog::Builtin& data = catalog::builtin();
-  compare("main catalog: parse for macOS", data.main,
-          [&] { return catalog::parse(data.main, catalog::Platform::Macos).ok(); }, 10);
-  compare("windows catalog: parse", data.windows,
-          [&] { return catalog::parse(data.windows, catalog::Platform::Windows).ok(); }, 10);
-  compare("working catalog: load and build", data.main,
-          [&] { return catalog::load(data, std::nullopt).ok(); }, 5);
+  compare(
+      "main catalog: parse for macOS", data.main,
+      [&] { return catalog::parse(data.main, catalog::Platform::Macos).ok(); }, 10);
+  compare(
+      "windows catalog: parse", data.windows,
+      [&] { return catalog::parse(data.windows, catalog::Platform::Windows).ok(); }, 10);
+  compare(
+      "working catalog: load and build", data.main,
+      [&] { return catalog::load(data, std::nullopt).ok(); }, 5);
 
   const std::string repo = "owner/app";
   const std::string release = large_release(repo, "v2.4.1");

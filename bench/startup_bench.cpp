@@ -26,12 +26,11 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "startup/devtools_pipe.h"
 #include "startup/process_group.h"
@@ -108,25 +107,29 @@ std::vector<std::pair<std::string, std::string>> fresh_home(const testkit::TempD
 // Serves the files of the built interface as they lie on disk: plain bytes, never compressed on
 // the fly (that would bill the server's compression time to the browser).
 void serve_folder(httplib::Server& server, const fs::path& folder) {
-  server.Get(R"(/([A-Za-z0-9_./-]*))", [folder](const httplib::Request& request, httplib::Response& response) {
+  server.Get(R"(/([A-Za-z0-9_./-]*))", [folder](const httplib::Request& request,
+                                                httplib::Response& response) {
     const std::string name = request.matches[1];
     const fs::path file = folder / name;
     std::ifstream in;
-    if (name.find("..") == std::string::npos && fs::is_regular_file(file)) in.open(file, std::ios::binary);
+    if (name.find("..") == std::string::npos && fs::is_regular_file(file))
+      in.open(file, std::ios::binary);
     if (!in.is_open()) {
       response.status = 404;
       return;
     }
-    auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
+                                               std::istreambuf_iterator<char>());
     static const std::map<std::string, std::string> types{{".html", "text/html; charset=utf-8"},
                                                           {".js", "text/javascript"},
                                                           {".css", "text/css"},
                                                           {".svg", "image/svg+xml"}};
     const auto type = types.find(file.extension().string());
-    response.set_content_provider(bytes->size(), type == types.end() ? "application/octet-stream" : type->second,
-                                  [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                    return sink.write(bytes->data() + offset, length);
-                                  });
+    response.set_content_provider(
+        bytes->size(), type == types.end() ? "application/octet-stream" : type->second,
+        [bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+          return sink.write(bytes->data() + offset, length);
+        });
   });
 }
 
@@ -134,14 +137,16 @@ void serve_folder(httplib::Server& server, const fs::path& folder) {
 std::string start_display(std::optional<ProcessGroup>& server) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) return "";
-  server.emplace(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0", "1600x1000x24",
-                                          "-nolisten", "tcp", "-auth", "/dev/null"},
+  server.emplace(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "3", "-screen", "0",
+                                          "1600x1000x24", "-nolisten", "tcp", "-auth", "/dev/null"},
                  ProcessGroup::Options{environment_with({}), {{fds[1], 3}}, true});
   ::close(fds[1]);
   std::string number;
   pollfd wait{fds[0], POLLIN, 0};
   char c;
-  while (server->started() && ::poll(&wait, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  while (server->started() && ::poll(&wait, 1, 10000) == 1 && ::read(fds[0], &c, 1) == 1 &&
+         c != '\n')
+    number += c;
   ::close(fds[0]);
   return number.empty() ? "" : ":" + number;
 }
@@ -170,30 +175,39 @@ std::optional<Sample> run_window(const std::string& display, pid_t display_serve
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 
-  const Json capabilities{
-      {"capabilities",
-       {{"alwaysMatch", {{"webkitgtk:browserOptions", {{"binary", TAVELO_BINARY}, {"args", {"--automation"}}}}}}}}};
-  const Json script{{"script", "const done = arguments[0]; " + kSettled + ".then(done);"}, {"args", Json::array()}};
+  const Json capabilities{{"capabilities",
+                           {{"alwaysMatch",
+                             {{"webkitgtk:browserOptions",
+                               {{"binary", TAVELO_BINARY}, {"args", {"--automation"}}}}}}}}};
+  const Json script{{"script", "const done = arguments[0]; " + kSettled + ".then(done);"},
+                    {"args", Json::array()}};
 
   const auto begun = Clock::now();
   const httplib::Result created = client.Post("/session", capabilities.dump(), "application/json");
   const Json session = created ? Json::parse(created->body, nullptr, false) : Json();
-  const std::string id = session.is_object() && session["value"].is_object() ? session["value"].value("sessionId", "") : "";
+  const std::string id = session.is_object() && session["value"].is_object()
+                             ? session["value"].value("sessionId", "")
+                             : "";
   if (id.empty()) {
     std::fprintf(stderr, "the window did not start under WebKitWebDriver\n");
     return std::nullopt;
   }
-  const httplib::Result answered = client.Post("/session/" + id + "/execute/async", script.dump(), "application/json");
+  const httplib::Result answered =
+      client.Post("/session/" + id + "/execute/async", script.dump(), "application/json");
   Sample sample;
   sample.milliseconds = since(begun);
   const Json answer = answered ? Json::parse(answered->body, nullptr, false) : Json();
-  sample.state = answer.is_object() && answer["value"].is_string() ? answer["value"].get<std::string>() : "no answer";
+  sample.state = answer.is_object() && answer["value"].is_string()
+                     ? answer["value"].get<std::string>()
+                     : "no answer";
 
   std::this_thread::sleep_for(kIdle);
-  sample.memory = memory_of(process_tree_except(::getpid(), {::getpid(), display_server, driver.pid()}));
+  sample.memory =
+      memory_of(process_tree_except(::getpid(), {::getpid(), display_server, driver.pid()}));
   client.Delete("/session/" + id);
   if (!driver.end()) std::fprintf(stderr, "WebKitWebDriver's processes had to be killed\n");
-  if (!end_strays({display_server})) std::fprintf(stderr, "the window left processes that had to be killed\n");
+  if (!end_strays({display_server}))
+    std::fprintf(stderr, "the window left processes that had to be killed\n");
   return sample;
 }
 
@@ -229,12 +243,15 @@ std::optional<Sample> run_chromium(const std::string& page, pid_t display_server
 
   std::string session;
   while (session.empty() && Clock::now() < deadline) {
-    const std::optional<Json> targets = pipe.call("Target.getTargets", Json::object(), "", deadline);
+    const std::optional<Json> targets =
+        pipe.call("Target.getTargets", Json::object(), "", deadline);
     if (!targets) break;
-    for (const Json& target : targets->value("result", Json::object()).value("targetInfos", Json::array())) {
+    for (const Json& target :
+         targets->value("result", Json::object()).value("targetInfos", Json::array())) {
       if (target.value("type", "") != "page") continue;
-      const std::optional<Json> attached = pipe.call(
-          "Target.attachToTarget", {{"targetId", target.value("targetId", "")}, {"flatten", true}}, "", deadline);
+      const std::optional<Json> attached =
+          pipe.call("Target.attachToTarget",
+                    {{"targetId", target.value("targetId", "")}, {"flatten", true}}, "", deadline);
       if (attached) session = attached->value("result", Json::object()).value("sessionId", "");
       break;
     }
@@ -246,11 +263,14 @@ std::optional<Sample> run_chromium(const std::string& page, pid_t display_server
   // Asked before the page's own document is parsed, the blank document before it answers; so
   // the question waits for the page's DOMContentLoaded, by which its module script has run.
   const auto ask = [&](const std::string& expression) -> std::optional<Json> {
-    const std::optional<Json> answer = pipe.call(
-        "Runtime.evaluate", {{"expression", expression}, {"awaitPromise", true}, {"returnByValue", true}}, session,
-        deadline);
+    const std::optional<Json> answer =
+        pipe.call("Runtime.evaluate",
+                  {{"expression", expression}, {"awaitPromise", true}, {"returnByValue", true}},
+                  session, deadline);
     if (!answer) return std::nullopt;
-    return answer->value("result", Json::object()).value("result", Json::object()).value("value", Json());
+    return answer->value("result", Json::object())
+        .value("result", Json::object())
+        .value("value", Json());
   };
   const std::string on_page = "location.href === " + Json(page).dump();
   Sample sample;
@@ -271,7 +291,8 @@ std::optional<Sample> run_chromium(const std::string& page, pid_t display_server
   std::this_thread::sleep_for(kIdle);
   sample.memory = memory_of(process_tree_except(::getpid(), {::getpid(), display_server}));
   if (!browser.end()) std::fprintf(stderr, "chromium's processes had to be killed\n");
-  if (!end_strays({display_server})) std::fprintf(stderr, "chromium left processes that had to be killed\n");
+  if (!end_strays({display_server}))
+    std::fprintf(stderr, "chromium left processes that had to be killed\n");
   return sample;
 }
 
@@ -285,7 +306,8 @@ double median(const std::vector<Sample>& samples, Field field) {
 
 void print_row(const char* what, const char* unit, double ours, std::optional<double> peer) {
   if (peer) {
-    std::printf("%-30s %10.1f %-3s %10.1f %-3s %8.2f\n", what, ours, unit, *peer, unit, ours / *peer);
+    std::printf("%-30s %10.1f %-3s %10.1f %-3s %8.2f\n", what, ours, unit, *peer, unit,
+                ours / *peer);
   } else {
     std::printf("%-30s %10.1f %-3s %14s %8s\n", what, ours, unit, "-", "-");
   }
@@ -295,7 +317,8 @@ void print_row(const char* what, const char* unit, double ours, std::optional<do
 std::string states(const std::vector<Sample>& samples) {
   std::vector<std::string> seen;
   for (const Sample& sample : samples) {
-    if (std::find(seen.begin(), seen.end(), sample.state) == seen.end()) seen.push_back(sample.state);
+    if (std::find(seen.begin(), seen.end(), sample.state) == seen.end())
+      seen.push_back(sample.state);
   }
   std::string joined;
   for (const std::string& state : seen) joined += (joined.empty() ? "" : ", ") + state;
@@ -343,7 +366,8 @@ int main() {
   }
   std::thread serving([&] { server.listen_after_bind(); });
   const auto listening_by = Clock::now() + std::chrono::seconds(5);
-  while (!server.is_running() && Clock::now() < listening_by) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  while (!server.is_running() && Clock::now() < listening_by)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const std::string page = "http://127.0.0.1:" + std::to_string(server_port) + "/index.html";
 
   // One uncounted start of each first, so both find their program files in the page cache.
@@ -352,7 +376,8 @@ int main() {
   bool failed = false;
   for (int run = 0; run <= kRuns && !failed; ++run) {
     const std::optional<Sample> window = run_window(display, display_server->pid());
-    const std::optional<Sample> browser = chromium ? run_chromium(page, display_server->pid()) : std::nullopt;
+    const std::optional<Sample> browser =
+        chromium ? run_chromium(page, display_server->pid()) : std::nullopt;
     failed = !window || (chromium && !browser);
     if (failed || run == 0) continue;
     ours.push_back(*window);
@@ -360,8 +385,8 @@ int main() {
                 window->memory.pss_mib, window->memory.processes);
     if (browser) {
       peer.push_back(*browser);
-      std::printf(" | Chromium %7.1f ms %6.1f MiB PSS (%d processes)", browser->milliseconds, browser->memory.pss_mib,
-                  browser->memory.processes);
+      std::printf(" | Chromium %7.1f ms %6.1f MiB PSS (%d processes)", browser->milliseconds,
+                  browser->memory.pss_mib, browser->memory.processes);
     }
     std::printf("\n");
   }
@@ -378,8 +403,10 @@ int main() {
   const auto time = [](const Sample& sample) { return sample.milliseconds; };
   const auto pss = [](const Sample& sample) { return sample.memory.pss_mib; };
   const auto rss = [](const Sample& sample) { return sample.memory.rss_mib; };
-  std::printf("\nmedians of %d runs, each with a fresh data folder; memory read %lld s after the boot screen settled\n",
-              kRuns, static_cast<long long>(kIdle.count()));
+  std::printf(
+      "\nmedians of %d runs, each with a fresh data folder; memory read %lld s after the boot "
+      "screen settled\n",
+      kRuns, static_cast<long long>(kIdle.count()));
   std::printf("%-30s %14s %14s %8s\n", "", "Tavelo", "Chromium", "ratio");
   print_row("cold start to startup answer", "ms", median(ours, time), peer_median(time));
   print_row("memory, PSS of all processes", "MiB", median(ours, pss), peer_median(pss));

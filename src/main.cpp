@@ -48,7 +48,8 @@ Result<std::filesystem::path> data_folder() {
 
 // The rest of the set-up hook, once the window exists: the library inside the data folder and
 // the Downloads folder joined with "Tavelo" as the default download folder.
-Result<std::shared_ptr<app::Services>> open_services(const std::filesystem::path& folder, app::Host host) {
+Result<std::shared_ptr<app::Services>> open_services(const std::filesystem::path& folder,
+                                                     app::Host host) {
   const auto database = folder / "library.db";
   auto downloads = platform::downloads_folder();
   if (!downloads) return std::move(downloads).take_error();
@@ -64,13 +65,14 @@ host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services) {
       reply(false, args.error());
       return;
     }
-    const bool handled = app::invoke_handler(services, name, std::move(*args), [reply](app::Answer answer) {
-      if (answer) {
-        reply(true, std::move(*answer));
-      } else {
-        reply(false, answer.error());
-      }
-    });
+    const bool handled =
+        app::invoke_handler(services, name, std::move(*args), [reply](app::Answer answer) {
+          if (answer) {
+            reply(true, std::move(*answer));
+          } else {
+            reply(false, answer.error());
+          }
+        });
     if (!handled) reply(false, host::not_found(name));
   };
 }
@@ -87,7 +89,8 @@ bool started_by_webdriver(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   const bool automation = started_by_webdriver(argc, argv);
-  auto context = host::build_context_on_thread([] { return host::generated_context(host::embedded_assets()); });
+  auto context = host::build_context_on_thread(
+      [] { return host::generated_context(host::embedded_assets()); });
   if (!context) fatal(context.error());
 
   auto socket = host::instance_socket_path(context->identifier);

@@ -47,7 +47,8 @@ void DevToolsPipe::close_browser_ends() {
   close_fd(from_browser_[1]);
 }
 
-std::optional<nlohmann::json> DevToolsPipe::call(const std::string& method, const nlohmann::json& params,
+std::optional<nlohmann::json> DevToolsPipe::call(const std::string& method,
+                                                 const nlohmann::json& params,
                                                  const std::string& session,
                                                  std::chrono::steady_clock::time_point deadline) {
   const int id = next_id_++;
@@ -83,7 +84,8 @@ bool DevToolsPipe::wait_for(const std::string& event, const std::string& session
   return false;
 }
 
-std::optional<nlohmann::json> DevToolsPipe::next_message(std::chrono::steady_clock::time_point deadline) {
+std::optional<nlohmann::json> DevToolsPipe::next_message(
+    std::chrono::steady_clock::time_point deadline) {
   for (;;) {
     const std::size_t end = pending_.find('\0');
     if (end != std::string::npos) {
@@ -92,10 +94,12 @@ std::optional<nlohmann::json> DevToolsPipe::next_message(std::chrono::steady_clo
       if (message.is_object()) return message;
       continue;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return std::nullopt;
     pollfd wait{from_browser_[0], POLLIN, 0};
-    if (::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 1000))) < 0) return std::nullopt;
+    if (::poll(&wait, 1, static_cast<int>(std::min<long long>(left.count(), 1000))) < 0)
+      return std::nullopt;
     if (!(wait.revents & (POLLIN | POLLHUP))) continue;
     char buffer[65536];
     const ssize_t got = ::read(from_browser_[0], buffer, sizeof buffer);

@@ -2,10 +2,9 @@
 
 #include <chrono>
 #include <deque>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-
-#include <nlohmann/json.hpp>
 
 namespace startup_bench {
 
@@ -28,9 +27,11 @@ class DevToolsPipe {
   // Sends one command (to a page's session when given) and waits for its answer, keeping the
   // events in between for `wait_for`; nothing when the browser does not answer before the deadline.
   std::optional<nlohmann::json> call(const std::string& method, const nlohmann::json& params,
-                                     const std::string& session, std::chrono::steady_clock::time_point deadline);
+                                     const std::string& session,
+                                     std::chrono::steady_clock::time_point deadline);
   // Waits for the next event of that name from that session; false at the deadline.
-  bool wait_for(const std::string& event, const std::string& session, std::chrono::steady_clock::time_point deadline);
+  bool wait_for(const std::string& event, const std::string& session,
+                std::chrono::steady_clock::time_point deadline);
 
  private:
   std::optional<nlohmann::json> next_message(std::chrono::steady_clock::time_point deadline);

@@ -1,11 +1,9 @@
 #include "startup/process_group.h"
 
-#include "startup/tree_memory.h"
-
 #include <fcntl.h>
-#include <sys/prctl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 #include <thread>
+
+#include "startup/tree_memory.h"
 
 extern char** environ;
 
@@ -38,11 +38,14 @@ void forget(pid_t group) {
   }
 }
 
-bool group_gone(pid_t group) { return ::kill(-group, 0) != 0 && errno == ESRCH; }
+bool group_gone(pid_t group) {
+  return ::kill(-group, 0) != 0 && errno == ESRCH;
+}
 
 }  // namespace
 
-std::vector<std::string> environment_with(const std::vector<std::pair<std::string, std::string>>& changes) {
+std::vector<std::string> environment_with(
+    const std::vector<std::pair<std::string, std::string>>& changes) {
   std::vector<std::string> result;
   for (char** entry = environ; *entry; ++entry) {
     const std::string line = *entry;
@@ -65,7 +68,8 @@ ProcessGroup::ProcessGroup(std::vector<std::string> argv, const Options& options
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  for (const auto& [from, to] : options.descriptors) posix_spawn_file_actions_adddup2(&actions, from, to);
+  for (const auto& [from, to] : options.descriptors)
+    posix_spawn_file_actions_adddup2(&actions, from, to);
   if (options.quiet) {
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
@@ -80,7 +84,9 @@ ProcessGroup::ProcessGroup(std::vector<std::string> argv, const Options& options
   if (pid_ > 0) remember(pid_);
 }
 
-ProcessGroup::~ProcessGroup() { end(); }
+ProcessGroup::~ProcessGroup() {
+  end();
+}
 
 bool ProcessGroup::end(std::chrono::milliseconds grace) {
   if (pid_ <= 0) return true;
@@ -112,7 +118,9 @@ void end_all_groups_now() {
   }
 }
 
-bool adopt_orphans() { return ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0; }
+bool adopt_orphans() {
+  return ::prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
+}
 
 namespace {
 

@@ -10,7 +10,8 @@
 namespace startup_bench {
 
 // The environment of this process with some variables replaced or added.
-std::vector<std::string> environment_with(const std::vector<std::pair<std::string, std::string>>& changes);
+std::vector<std::string> environment_with(
+    const std::vector<std::pair<std::string, std::string>>& changes);
 
 // A program started as the leader of its own process group, so that it and everything it starts
 // end together: SIGTERM to the group when this goes, SIGKILL after a grace period, then reaped.

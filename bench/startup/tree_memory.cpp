@@ -49,7 +49,9 @@ std::vector<pid_t> process_tree(pid_t root) {
 
 std::vector<pid_t> process_tree_except(pid_t root, const std::vector<pid_t>& left_out) {
   std::vector<pid_t> tree = process_tree(root);
-  std::erase_if(tree, [&](pid_t process) { return std::find(left_out.begin(), left_out.end(), process) != left_out.end(); });
+  std::erase_if(tree, [&](pid_t process) {
+    return std::find(left_out.begin(), left_out.end(), process) != left_out.end();
+  });
   return tree;
 }
 

@@ -18,7 +18,8 @@ std::string percent_decode(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 && hex_value(text[i + 2]) >= 0) {
+    if (text[i] == '%' && i + 2 < text.size() && hex_value(text[i + 1]) >= 0 &&
+        hex_value(text[i + 2]) >= 0) {
       out += static_cast<char>(hex_value(text[i + 1]) * 16 + hex_value(text[i + 2]));
       i += 2;
     } else {
@@ -110,16 +111,19 @@ std::string media_type(std::string_view key, std::string_view content) {
   for (const auto& [extension, type] : by_extension) {
     if (ends_with(key, extension)) return std::string(type);
   }
-  if (content.size() >= 12 && content.substr(0, 4) == "RIFF" && content.substr(8, 4) == "WEBP") return "image/webp";
+  if (content.size() >= 12 && content.substr(0, 4) == "RIFF" && content.substr(8, 4) == "WEBP")
+    return "image/webp";
   if (content.starts_with("\x89PNG\r\n\x1a\n")) return "image/png";
   if (content.starts_with("\xFF\xD8\xFF")) return "image/jpeg";
   if (content.starts_with("GIF87a") || content.starts_with("GIF89a")) return "image/gif";
   return "application/octet-stream";
 }
 
-std::optional<AssetAnswer> serve_asset(const AssetTable& table, std::string_view uri, std::string_view stored) {
+std::optional<AssetAnswer> serve_asset(const AssetTable& table, std::string_view uri,
+                                       std::string_view stored) {
   const std::string key = request_key(uri);
-  const std::array<std::string, 4> candidates{key, key + ".html", key + "/index.html", "/index.html"};
+  const std::array<std::string, 4> candidates{key, key + ".html", key + "/index.html",
+                                              "/index.html"};
   for (const std::string& candidate : candidates) {
     std::optional<std::string> body = table.get(candidate);
     if (!body) continue;

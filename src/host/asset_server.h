@@ -27,7 +27,8 @@ struct AssetAnswer {
 // Answers one request from the table: the exact key, then key + ".html", key + "/index.html",
 // then the page; an entry that does not decompress counts as missing. Nothing only when even
 // the page is missing or corrupt. Safe from any thread.
-std::optional<AssetAnswer> serve_asset(const AssetTable& table, std::string_view uri, std::string_view stored);
+std::optional<AssetAnswer> serve_asset(const AssetTable& table, std::string_view uri,
+                                       std::string_view stored);
 
 // The media type of a file: by extension for pages, scripts, style sheets and SVG, otherwise
 // from the content.

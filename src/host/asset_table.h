@@ -25,7 +25,8 @@ struct PageHashes {
 // copies nothing. Safe from any thread.
 class AssetTable {
  public:
-  constexpr AssetTable(std::span<const Asset> entries, std::span<const std::string_view> script_hashes,
+  constexpr AssetTable(std::span<const Asset> entries,
+                       std::span<const std::string_view> script_hashes,
                        std::span<const PageHashes> pages)
       : entries_(entries), script_hashes_(script_hashes), pages_(pages) {}
 

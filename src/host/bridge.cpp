@@ -45,7 +45,8 @@ class PendingCall {
 
   void answer(bool ok, const std::string& text) {
     if (ok) {
-      Ref<JSCValue> value = Ref<JSCValue>::adopt(jsc_value_new_string(context_.get(), text.c_str()));
+      Ref<JSCValue> value =
+          Ref<JSCValue>::adopt(jsc_value_new_string(context_.get(), text.c_str()));
       webkit_script_message_reply_return_value(reply_, value.get());
     } else {
       webkit_script_message_reply_return_error_message(reply_, text.c_str());
@@ -95,15 +96,17 @@ struct Bridge::State {
   }
 
   void deliver(std::string_view event, const std::string& payload) {
-    if (!page_trusted() || !g_utf8_validate(payload.data(), static_cast<gssize>(payload.size()), nullptr)) return;
+    if (!page_trusted() ||
+        !g_utf8_validate(payload.data(), static_cast<gssize>(payload.size()), nullptr))
+      return;
     for (const std::int64_t handler : listeners.handlers(event)) {
       GVariantDict arguments;
       g_variant_dict_init(&arguments, nullptr);
       g_variant_dict_insert(&arguments, "handler", "x", static_cast<gint64>(handler));
       g_variant_dict_insert(&arguments, "payload", "s", payload.c_str());
-      webkit_web_view_call_async_javascript_function(view, "window.__tavelo.deliver(handler, payload);", -1,
-                                                     g_variant_dict_end(&arguments), nullptr, nullptr, nullptr,
-                                                     nullptr, nullptr);
+      webkit_web_view_call_async_javascript_function(
+          view, "window.__tavelo.deliver(handler, payload);", -1, g_variant_dict_end(&arguments),
+          nullptr, nullptr, nullptr, nullptr, nullptr);
     }
   }
 
@@ -133,9 +136,11 @@ struct Bridge::State {
 
 namespace {
 
-gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, gpointer data) {
+gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                    gpointer data) {
   auto* state = static_cast<Bridge::State*>(data);
-  auto slot = std::make_shared<ReplySlot>(std::make_unique<PendingCall>(reply, jsc_value_get_context(value)));
+  auto slot = std::make_shared<ReplySlot>(
+      std::make_unique<PendingCall>(reply, jsc_value_get_context(value)));
   if (!state->page_trusted()) {
     slot->answer(false, "Command refused: the page is not the application's");
     return TRUE;
@@ -148,8 +153,9 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
   const std::string message(raw);
   g_free(raw);
   auto envelope = json::parse(message);
-  if (!envelope || !envelope->is_object() || !envelope->contains("name") || !(*envelope)["name"].is_string() ||
-      !envelope->contains("args") || !(*envelope)["args"].is_object()) {
+  if (!envelope || !envelope->is_object() || !envelope->contains("name") ||
+      !(*envelope)["name"].is_string() || !envelope->contains("args") ||
+      !(*envelope)["args"].is_object()) {
     slot->answer(false, "Command refused: the message is not a command");
     return TRUE;
   }
@@ -169,9 +175,11 @@ Bridge::Bridge(Dispatcher dispatcher) : state_(std::make_shared<State>()) {
 
 Bridge::~Bridge() {
   if (state_->view != nullptr) {
-    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(state_->view), state_.get());
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(state_->view),
+                                         state_.get());
     g_signal_handlers_disconnect_by_data(state_->view, state_.get());
-    g_object_remove_weak_pointer(G_OBJECT(state_->view), reinterpret_cast<gpointer*>(&state_->view));
+    g_object_remove_weak_pointer(G_OBJECT(state_->view),
+                                 reinterpret_cast<gpointer*>(&state_->view));
   }
 }
 
@@ -179,16 +187,20 @@ void Bridge::attach(WebKitWebView* view) {
   state_->view = view;
   g_object_add_weak_pointer(G_OBJECT(view), reinterpret_cast<gpointer*>(&state_->view));
   WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(view);
-  WebKitUserScript* script = webkit_user_script_new(page_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                                    WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+  WebKitUserScript* script =
+      webkit_user_script_new(page_script, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                             WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
   webkit_user_content_manager_add_script(content, script);
   webkit_user_script_unref(script);
-  g_signal_connect(content, "script-message-with-reply-received::tavelo", G_CALLBACK(on_message), state_.get());
+  g_signal_connect(content, "script-message-with-reply-received::tavelo", G_CALLBACK(on_message),
+                   state_.get());
   webkit_user_content_manager_register_script_message_handler_with_reply(content, channel, nullptr);
   g_signal_connect(view, "load-changed", G_CALLBACK(on_committed), state_.get());
 }
 
-void Bridge::emit(std::string_view event, const std::string& payload_json) { state_->deliver(event, payload_json); }
+void Bridge::emit(std::string_view event, const std::string& payload_json) {
+  state_->deliver(event, payload_json);
+}
 
 EventSink Bridge::sink(std::string event) {
   std::weak_ptr<State> weak = state_;

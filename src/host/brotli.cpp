@@ -28,8 +28,8 @@ std::optional<std::string> brotli_decompress(std::span<const unsigned char> comp
     const std::uint8_t* next_in = compressed.data() + offset;
     std::size_t available_out = window;
     std::uint8_t* next_out = buffer;
-    const BrotliDecoderResult result =
-        BrotliDecoderDecompressStream(decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
+    const BrotliDecoderResult result = BrotliDecoderDecompressStream(
+        decoder.get(), &available_in, &next_in, &available_out, &next_out, nullptr);
     offset = static_cast<std::size_t>(next_in - compressed.data());
     out.append(reinterpret_cast<const char*>(buffer), window - available_out);
     switch (result) {

@@ -18,10 +18,12 @@ using Folder = std::optional<std::filesystem::path>;
 class Parent {
  public:
   explicit Parent(GtkWindow* window) : window_(window) {
-    if (window_ != nullptr) g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+    if (window_ != nullptr)
+      g_object_add_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   }
   ~Parent() {
-    if (window_ != nullptr) g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
+    if (window_ != nullptr)
+      g_object_remove_weak_pointer(G_OBJECT(window_), reinterpret_cast<gpointer*>(&window_));
   }
   Parent(const Parent&) = delete;
   Parent& operator=(const Parent&) = delete;
@@ -91,7 +93,9 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
   g_object_unref(dialog);
 }
 
-void drop_answer(gpointer data, GClosure*) { delete static_cast<Answer*>(data); }
+void drop_answer(gpointer data, GClosure*) {
+  delete static_cast<Answer*>(data);
+}
 
 // Shows the chooser; the answer travels with its response handler.
 void show(const Parent& parent, const std::string& title, const Folder& start, Answer answer) {
@@ -101,8 +105,8 @@ void show(const Parent& parent, const std::string& title, const Folder& start, A
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), FALSE);
   if (start) gtk_file_chooser_set_current_folder(GTK_FILE_CHOOSER(chooser), start->c_str());
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
-  g_signal_connect_data(chooser, "response", G_CALLBACK(on_response), new Answer(std::move(answer)), drop_answer,
-                        GConnectFlags{});
+  g_signal_connect_data(chooser, "response", G_CALLBACK(on_response), new Answer(std::move(answer)),
+                        drop_answer, GConnectFlags{});
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }
 
@@ -110,7 +114,8 @@ void show(const Parent& parent, const std::string& title, const Folder& start, A
 
 download::FolderPicker folder_picker(GtkWindow* parent) {
   // The parent is let go on the main thread, whichever thread drops the last picker.
-  std::shared_ptr<Parent> shared(new Parent(parent), [](Parent* left) { on_main_thread([left] { delete left; }); });
+  std::shared_ptr<Parent> shared(new Parent(parent),
+                                 [](Parent* left) { on_main_thread([left] { delete left; }); });
   return [shared](std::string_view title, const Folder& start) {
     auto pick = std::make_shared<Pick>();
     auto answer = std::make_shared<Answer>(pick);

@@ -14,7 +14,9 @@ class Ref {
   // Takes over a reference the caller owns (a "transfer full" return value).
   static Ref adopt(T* object) { return Ref(object); }
   // Adds a reference of its own.
-  static Ref share(T* object) { return Ref(object == nullptr ? nullptr : static_cast<T*>(g_object_ref(object))); }
+  static Ref share(T* object) {
+    return Ref(object == nullptr ? nullptr : static_cast<T*>(g_object_ref(object)));
+  }
 
   Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   Ref& operator=(Ref&& other) noexcept {

@@ -36,7 +36,8 @@ Result<std::string> Listeners::unlisten(std::string_view args_json) {
   if (id == args->end() || !id->is_number_integer()) return invalid("unlisten", "eventId");
   const std::string name = event->get<std::string>();
   const std::int64_t wanted = id->get<std::int64_t>();
-  std::erase_if(entries_, [&](const Entry& entry) { return entry.id == wanted && entry.event == name; });
+  std::erase_if(entries_,
+                [&](const Entry& entry) { return entry.id == wanted && entry.event == name; });
   return std::string("null");
 }
 

@@ -32,7 +32,8 @@ std::vector<Directive> directives(std::string_view policy) {
     std::vector<std::string> parts = words(policy.substr(at, end - at));
     if (!parts.empty()) {
       Directive directive{std::move(parts.front()), {}};
-      directive.sources.assign(std::make_move_iterator(parts.begin() + 1), std::make_move_iterator(parts.end()));
+      directive.sources.assign(std::make_move_iterator(parts.begin() + 1),
+                               std::make_move_iterator(parts.end()));
       found.push_back(std::move(directive));
     }
     at = end + 1;
@@ -42,12 +43,15 @@ std::vector<Directive> directives(std::string_view policy) {
 
 }  // namespace
 
-std::string compose_policy(std::string_view stored, std::span<const std::string_view> script_hashes) {
+std::string compose_policy(std::string_view stored,
+                           std::span<const std::string_view> script_hashes) {
   std::vector<Directive> list = directives(stored);
   if (!script_hashes.empty()) {
-    auto script = std::find_if(list.begin(), list.end(), [](const Directive& d) { return d.name == "script-src"; });
+    auto script = std::find_if(list.begin(), list.end(),
+                               [](const Directive& d) { return d.name == "script-src"; });
     if (script == list.end()) script = list.insert(list.end(), Directive{"script-src", {}});
-    if (std::find(script->sources.begin(), script->sources.end(), "'self'") == script->sources.end()) {
+    if (std::find(script->sources.begin(), script->sources.end(), "'self'") ==
+        script->sources.end()) {
       script->sources.emplace_back("'self'");
     }
     for (std::string_view hash : script_hashes) script->sources.emplace_back(hash);

@@ -23,7 +23,8 @@ class InstanceGuard {
   enum class Role { first, handed_over };
 
   // Takes the socket, or hands this launch over to the running instance.
-  static Result<std::unique_ptr<InstanceGuard>> acquire(const std::filesystem::path& socket, Role& role);
+  static Result<std::unique_ptr<InstanceGuard>> acquire(const std::filesystem::path& socket,
+                                                        Role& role);
 
   ~InstanceGuard();
   InstanceGuard(const InstanceGuard&) = delete;

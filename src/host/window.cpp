@@ -12,11 +12,12 @@ namespace {
 
 // The view never leaves the application origin: no navigation elsewhere (a dropped file
 // included), no new windows, no downloads.
-gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                       WebKitPolicyDecisionType type, gpointer) {
   switch (type) {
     case WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION: {
-      WebKitNavigationAction* action =
-          webkit_navigation_policy_decision_get_navigation_action(WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+      WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+          WEBKIT_NAVIGATION_POLICY_DECISION(decision));
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
       if (uri != nullptr && on_app_origin(uri)) {
         webkit_policy_decision_use(decision);
@@ -29,7 +30,8 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPol
       webkit_policy_decision_ignore(decision);
       return TRUE;
     case WEBKIT_POLICY_DECISION_TYPE_RESPONSE:
-      if (webkit_response_policy_decision_is_mime_type_supported(WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
+      if (webkit_response_policy_decision_is_mime_type_supported(
+              WEBKIT_RESPONSE_POLICY_DECISION(decision))) {
         webkit_policy_decision_use(decision);
       } else {
         webkit_policy_decision_ignore(decision);
@@ -41,12 +43,15 @@ gboolean decide_policy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPol
 
 void set_icon(GtkWindow* window, const Icon& icon) {
   if (icon.rgba.empty()) return;
-  Ref<GdkPixbuf> pixbuf = Ref<GdkPixbuf>::adopt(gdk_pixbuf_new_from_data(
-      icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width, icon.height, icon.width * 4, nullptr, nullptr));
+  Ref<GdkPixbuf> pixbuf = Ref<GdkPixbuf>::adopt(
+      gdk_pixbuf_new_from_data(icon.rgba.data(), GDK_COLORSPACE_RGB, TRUE, 8, icon.width,
+                               icon.height, icon.width * 4, nullptr, nullptr));
   gtk_window_set_icon(window, pixbuf.get());
 }
 
-WebKitWebView* on_automation_view(WebKitAutomationSession*, gpointer view) { return WEBKIT_WEB_VIEW(view); }
+WebKitWebView* on_automation_view(WebKitAutomationSession*, gpointer view) {
+  return WEBKIT_WEB_VIEW(view);
+}
 
 void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, gpointer view) {
   g_signal_connect(session, "create-web-view", G_CALLBACK(on_automation_view), view);
@@ -54,16 +59,18 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 
 }  // namespace
 
-MainWindow::MainWindow(const Context& context, const WindowConfig& config, const std::filesystem::path& data_folder,
-                       Bridge& bridge, bool automation) {
+MainWindow::MainWindow(const Context& context, const WindowConfig& config,
+                       const std::filesystem::path& data_folder, Bridge& bridge, bool automation) {
   const std::string web_data = (data_folder / "webview").string();
-  Ref<WebKitWebsiteDataManager> data = Ref<WebKitWebsiteDataManager>::adopt(webkit_website_data_manager_new(
-      "base-data-directory", web_data.c_str(), "base-cache-directory", web_data.c_str(), nullptr));
+  Ref<WebKitWebsiteDataManager> data = Ref<WebKitWebsiteDataManager>::adopt(
+      webkit_website_data_manager_new("base-data-directory", web_data.c_str(),
+                                      "base-cache-directory", web_data.c_str(), nullptr));
   web_context_ = webkit_web_context_new_with_website_data_manager(data.get());
   register_app_scheme(web_context_, *context.assets);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web_context_,
-                                       "is-controlled-by-automation", automation ? TRUE : FALSE, nullptr));
+                                       "is-controlled-by-automation", automation ? TRUE : FALSE,
+                                       nullptr));
   if (automation) {
     webkit_web_context_set_automation_allowed(web_context_, TRUE);
     g_signal_connect(web_context_, "automation-started", G_CALLBACK(on_automation_started), view_);
@@ -76,7 +83,8 @@ MainWindow::MainWindow(const Context& context, const WindowConfig& config, const
 
   window_ = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window_, config.title.c_str());
-  gtk_window_set_default_size(window_, static_cast<int>(config.width), static_cast<int>(config.height));
+  gtk_window_set_default_size(window_, static_cast<int>(config.width),
+                              static_cast<int>(config.height));
   GdkGeometry limits{};
   limits.min_width = static_cast<int>(config.min_width);
   limits.min_height = static_cast<int>(config.min_height);

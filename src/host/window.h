@@ -15,8 +15,8 @@ namespace host {
 class MainWindow {
  public:
   // `automation`: the view may be driven by WebDriver (the driver starts the program so).
-  MainWindow(const Context& context, const WindowConfig& config, const std::filesystem::path& data_folder,
-             Bridge& bridge, bool automation);
+  MainWindow(const Context& context, const WindowConfig& config,
+             const std::filesystem::path& data_folder, Bridge& bridge, bool automation);
   ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;

@@ -8,7 +8,7 @@
 
 namespace json {
 
-using Value = nlohmann::json;           // objects with sorted keys: maps built at run time
+using Value = nlohmann::json;            // objects with sorted keys: maps built at run time
 using Ordered = nlohmann::ordered_json;  // objects in insertion order: records
 
 inline constexpr int max_depth = 128;
@@ -20,8 +20,12 @@ inline constexpr int max_depth = 128;
 template <class Json>
 Result<Json> parse_as(std::string_view text);
 
-inline Result<Value> parse(std::string_view text) { return parse_as<Value>(text); }
-inline Result<Ordered> parse_ordered(std::string_view text) { return parse_as<Ordered>(text); }
+inline Result<Value> parse(std::string_view text) {
+  return parse_as<Value>(text);
+}
+inline Result<Ordered> parse_ordered(std::string_view text) {
+  return parse_as<Ordered>(text);
+}
 
 // True for a JSON integer token that fits the 64-bit range, signed or unsigned.
 template <class Json>

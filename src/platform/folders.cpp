@@ -23,14 +23,16 @@ Result<std::filesystem::path> home() {
 
 // Reads `XDG_DOWNLOAD_DIR="$HOME/..."` from user-dirs.dirs, the form xdg-user-dirs writes.
 std::optional<std::filesystem::path> user_dirs_download(const std::filesystem::path& home_dir) {
-  const std::filesystem::path config = absolute_env("XDG_CONFIG_HOME").value_or(home_dir / ".config");
+  const std::filesystem::path config =
+      absolute_env("XDG_CONFIG_HOME").value_or(home_dir / ".config");
   std::ifstream file(config / "user-dirs.dirs");
   std::string line;
   while (std::getline(file, line)) {
     static constexpr std::string_view key = "XDG_DOWNLOAD_DIR=\"";
     if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
     std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-    if (value.rfind("$HOME", 0) == 0) return home_dir / std::filesystem::path(value.substr(5)).relative_path();
+    if (value.rfind("$HOME", 0) == 0)
+      return home_dir / std::filesystem::path(value.substr(5)).relative_path();
     std::filesystem::path path(value);
     if (path.is_absolute()) return path;
   }

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
-
-#include <algorithm>
 #include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>

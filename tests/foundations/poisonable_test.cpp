@@ -1,8 +1,8 @@
+#include "runtime/poisonable.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
-
-#include "runtime/poisonable.h"
 
 namespace {
 

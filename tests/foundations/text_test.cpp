@@ -12,8 +12,8 @@ TEST(Text, TrimRemovesUnicodeWhiteSpaceOnly) {
   };
   const Case cases[] = {
       {"  abc  ", "abc"},
-      {"\u3000中文\u3000", "中文"},   // ideographic space
-      {"\u00A0a b\u2029", "a b"},     // no-break space, paragraph separator
+      {"\u3000中文\u3000", "中文"},        // ideographic space
+      {"\u00A0a b\u2029", "a b"},          // no-break space, paragraph separator
       {"\u200Bx\u200B", "\u200Bx\u200B"},  // zero-width space is not White_Space
       {"\t\n", ""},
       {"", ""},

@@ -33,12 +33,9 @@ class Served : public ::testing::Test {
  protected:
   Served() {
     const std::map<std::string, std::string> files{
-        {"/about.html", "<p>about</p>"},
-        {"/assets/index-x.css", "body{}"},
-        {"/assets/index-x.js", "export {}"},
-        {"/docs/index.html", "<p>docs</p>"},
-        {"/icons/Owner__Name.webp", webp},
-        {"/index.html", page},
+        {"/about.html", "<p>about</p>"},     {"/assets/index-x.css", "body{}"},
+        {"/assets/index-x.js", "export {}"}, {"/docs/index.html", "<p>docs</p>"},
+        {"/icons/Owner__Name.webp", webp},   {"/index.html", page},
         {"/tavelo.svg", "<svg/>"},
     };
     for (const auto& [key, data] : files) compressed_.emplace_back(key, compress(data));
@@ -73,7 +70,8 @@ TEST_F(Served, AnswersEachRequestByTheFallbackOrder) {
       {"tavelo://localhost/tavelo.svg", "/tavelo.svg", "image/svg+xml"},
       {"tavelo://localhost/icons/Owner__Name.webp", "/icons/Owner__Name.webp", "image/webp"},
       {"tavelo://localhost/icons/Owner%5F%5FName.webp", "/icons/Owner__Name.webp", "image/webp"},
-      {"tavelo://localhost/icons/Owner%5f%5fName.webp?v=2", "/icons/Owner__Name.webp", "image/webp"},
+      {"tavelo://localhost/icons/Owner%5f%5fName.webp?v=2", "/icons/Owner__Name.webp",
+       "image/webp"},
       {"tavelo://localhost/about", "/about.html", "text/html"},
       {"tavelo://localhost/docs", "/docs/index.html", "text/html"},
       {"tavelo://localhost/explore", "/index.html", "text/html"},
@@ -103,9 +101,12 @@ TEST_F(Served, AnswersEachRequestByTheFallbackOrder) {
 }
 
 TEST_F(Served, PagesCarryThePolicyWithTheScriptHashes) {
-  const auto answer = host::serve_asset(table(), "tavelo://localhost/", "default-src 'self'; object-src 'none'");
+  const auto answer =
+      host::serve_asset(table(), "tavelo://localhost/", "default-src 'self'; object-src 'none'");
   ASSERT_TRUE(answer && answer->policy);
-  EXPECT_EQ(*answer->policy, "default-src 'self'; object-src 'none'; script-src 'self' 'sha256-chunk=' 'sha256-main='");
+  EXPECT_EQ(
+      *answer->policy,
+      "default-src 'self'; object-src 'none'; script-src 'self' 'sha256-chunk=' 'sha256-main='");
 }
 
 TEST_F(Served, NothingWhenEvenThePageIsMissingOrCorrupt) {
@@ -113,13 +114,16 @@ TEST_F(Served, NothingWhenEvenThePageIsMissingOrCorrupt) {
   for (const host::Asset& asset : entries_) {
     if (asset.key != "/index.html") without_page.push_back(asset);
   }
-  EXPECT_FALSE(host::serve_asset(host::AssetTable(without_page, hashes_, pages_), "tavelo://localhost/x", ""));
+  EXPECT_FALSE(host::serve_asset(host::AssetTable(without_page, hashes_, pages_),
+                                 "tavelo://localhost/x", ""));
 
   const std::string corrupt = "\x1b\x00";
   std::vector<host::Asset> corrupt_page = without_page;
   corrupt_page.push_back(host::Asset{"/index.html", bytes(corrupt)});
-  std::sort(corrupt_page.begin(), corrupt_page.end(), [](auto& a, auto& b) { return a.key < b.key; });
-  EXPECT_FALSE(host::serve_asset(host::AssetTable(corrupt_page, hashes_, pages_), "tavelo://localhost/", ""));
+  std::sort(corrupt_page.begin(), corrupt_page.end(),
+            [](auto& a, auto& b) { return a.key < b.key; });
+  EXPECT_FALSE(host::serve_asset(host::AssetTable(corrupt_page, hashes_, pages_),
+                                 "tavelo://localhost/", ""));
 }
 
 TEST(RequestKey, StripsTheOriginQueryFragmentAndOneTrailingSlash) {
@@ -151,7 +155,8 @@ TEST(MediaType, ByExtensionThenByContent) {
       {"/a.bin", "\x89PNG\r\n\x1a\nrest", "image/png"},
       {"/a.webp", "RIFF", "application/octet-stream"},
   };
-  for (const auto& [key, content, type] : cases) EXPECT_EQ(host::media_type(key, content), type) << key;
+  for (const auto& [key, content, type] : cases)
+    EXPECT_EQ(host::media_type(key, content), type) << key;
 }
 
 TEST(Brotli, RoundTripsAcrossManyWindowsAndRefusesBrokenStreams) {

@@ -1,6 +1,8 @@
 // The bridge inside a real web view of this process, under Xvfb: page calls reach the
 // dispatcher, answers and events made on other threads reach the page as data.
 
+#include "host/bridge.h"
+
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 
@@ -10,7 +12,6 @@
 #include <thread>
 #include <vector>
 
-#include "host/bridge.h"
 #include "host/context.h"
 #include "host/window.h"
 #include "json/strict.h"
@@ -30,7 +31,8 @@ std::string run_in_page(WebKitWebView* view, const char* body) {
       [](GObject* source, GAsyncResult* result, gpointer data) {
         auto* out = static_cast<Outcome*>(data);
         GError* error = nullptr;
-        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(source), result, &error);
+        JSCValue* value = webkit_web_view_call_async_javascript_function_finish(
+            WEBKIT_WEB_VIEW(source), result, &error);
         if (value != nullptr) {
           char* text = jsc_value_to_json(value, 0);
           out->json = text != nullptr ? text : "undefined";
@@ -97,9 +99,10 @@ TEST_F(InPageBridge, AnswersAndEventsFromOtherThreadsArriveAsData) {
       settle(window.__tavelo.invoke('broken', {})),
     ]);
   )JS");
-  EXPECT_EQ(json::parse(answers).value(), json::parse(R"(["ok {\"text\":\"it's </script> \u2028 \\\"quoted\\\"\"}",
+  EXPECT_EQ(json::parse(answers).value(),
+            json::parse(R"(["ok {\"text\":\"it's </script> \u2028 \\\"quoted\\\"\"}",
                                                          "error 本地数据库打不开"])")
-                                              .value());
+                .value());
 
   const std::string events = run_in_page(window.view(), R"JS(
     const got = [];
@@ -114,8 +117,9 @@ TEST_F(InPageBridge, AnswersAndEventsFromOtherThreadsArriveAsData) {
     await arrived;
     return got;
   )JS");
-  EXPECT_EQ(json::parse(events).value(),
-            json::parse(R"([{"id":1,"name":"');alert(1);('"},{"id":2,"name":"`${x}` \u2028"}])").value());
+  EXPECT_EQ(
+      json::parse(events).value(),
+      json::parse(R"([{"id":1,"name":"');alert(1);('"},{"id":2,"name":"`${x}` \u2028"}])").value());
 
   // The boot screen's own "startup" goes to the dispatcher too.
   std::lock_guard lock(seen_lock);

@@ -1,10 +1,11 @@
+#include "host/context.h"
+
 #include <gtest/gtest.h>
 #include <pthread.h>
 
 #include <stdexcept>
 #include <thread>
 
-#include "host/context.h"
 #include "host/policy.h"
 
 namespace {
@@ -53,7 +54,8 @@ TEST(Context, IsBuiltOnAThreadOfItsOwnWithAnEightMebibyteStack) {
 
 TEST(Context, AFailingBuilderGivesTheOneLine) {
   testing::internal::CaptureStderr();
-  auto built = host::build_context_on_thread([]() -> host::Context { throw std::runtime_error("out of memory"); });
+  auto built = host::build_context_on_thread(
+      []() -> host::Context { throw std::runtime_error("out of memory"); });
   const std::string report = testing::internal::GetCapturedStderr();
   ASSERT_FALSE(built.ok());
   EXPECT_EQ(built.error(), "the generated context panicked during creation");

@@ -17,7 +17,9 @@ std::string policy_hash(const std::string& data) {
   EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha256(), nullptr);
   unsigned char base64[64];
   const int written = EVP_EncodeBlock(base64, digest, static_cast<int>(length));
-  return "'sha256-" + std::string(reinterpret_cast<const char*>(base64), static_cast<std::size_t>(written)) + "'";
+  return "'sha256-" +
+         std::string(reinterpret_cast<const char*>(base64), static_cast<std::size_t>(written)) +
+         "'";
 }
 
 // The table the build made from the interface: the page, its scripts and their hashes agree.
@@ -61,7 +63,8 @@ TEST(EmbeddedAssets, ThePageNamesTheMainScriptLastAmongTheHashesAndHasNoInlineSc
   EXPECT_EQ(hashes.back(), policy_hash(*script));
 
   ASSERT_TRUE(answer->policy.has_value());
-  EXPECT_NE(answer->policy->find("script-src 'self' " + std::string(hashes.front())), std::string::npos);
+  EXPECT_NE(answer->policy->find("script-src 'self' " + std::string(hashes.front())),
+            std::string::npos);
   EXPECT_TRUE(table.find("/tavelo.svg") != nullptr);
 }
 

@@ -45,7 +45,8 @@ class FolderPicker : public ::testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!check()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
-      if (!g_main_context_iteration(nullptr, FALSE)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (!g_main_context_iteration(nullptr, FALSE))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
   }
@@ -72,7 +73,8 @@ class FolderPicker : public ::testing::Test {
 
   // Asks for a folder from another thread, as a command's task does.
   std::future<Folder> pick(const download::FolderPicker& picker, Folder start) {
-    return std::async(std::launch::async, [picker, start] { return picker("选择下载文件夹", start); });
+    return std::async(std::launch::async,
+                      [picker, start] { return picker("选择下载文件夹", start); });
   }
 
   static bool ready(const std::future<Folder>& answer) {
@@ -94,7 +96,8 @@ TEST_F(FolderPicker, ShowsAModalFolderChooserAndAnswersTheChoice) {
   EXPECT_STREQ(gtk_window_get_title(GTK_WINDOW(chooser)), "选择下载文件夹");
   EXPECT_EQ(gtk_window_get_transient_for(GTK_WINDOW(chooser)), window_);
   EXPECT_TRUE(gtk_window_get_modal(GTK_WINDOW(chooser)));
-  EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(chooser)), GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
+  EXPECT_EQ(gtk_file_chooser_get_action(GTK_FILE_CHOOSER(chooser)),
+            GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER);
   ASSERT_TRUE(settle([&] { return showing(chooser, start_); }));
   EXPECT_FALSE(ready(answer));
 

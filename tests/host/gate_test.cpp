@@ -1,9 +1,10 @@
+#include "host/gate.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "host/gate.h"
 #include "host/listeners.h"
 
 namespace {
@@ -73,14 +74,21 @@ TEST(Listeners, ListenGivesNewIdsAndUnlistenRemovesOnlyThatOne) {
 TEST(Listeners, RefusesIllFormedArgumentsAndChangesNothing) {
   host::Listeners listeners;
   const std::vector<std::string> listen_cases{
-      "", "[]", R"({"handler":1})", R"({"event":"","handler":1})", R"({"event":3,"handler":1})",
-      R"({"event":"transfer"})", R"({"event":"transfer","handler":"1"})", R"({"event":"transfer","handler":1.5})",
+      "",
+      "[]",
+      R"({"handler":1})",
+      R"({"event":"","handler":1})",
+      R"({"event":3,"handler":1})",
+      R"({"event":"transfer"})",
+      R"({"event":"transfer","handler":"1"})",
+      R"({"event":"transfer","handler":1.5})",
   };
   for (const std::string& args : listen_cases) EXPECT_FALSE(listeners.listen(args)) << args;
   EXPECT_TRUE(listeners.handlers("transfer").empty());
 
   ASSERT_TRUE(listeners.listen(R"({"event":"transfer","handler":2})"));
-  const std::vector<std::string> unlisten_cases{"{}", R"({"event":"transfer"})", R"({"event":"transfer","eventId":"1"})"};
+  const std::vector<std::string> unlisten_cases{"{}", R"({"event":"transfer"})",
+                                                R"({"event":"transfer","eventId":"1"})"};
   for (const std::string& args : unlisten_cases) EXPECT_FALSE(listeners.unlisten(args)) << args;
   EXPECT_EQ(listeners.handlers("transfer"), (std::vector<std::int64_t>{2}));
 }

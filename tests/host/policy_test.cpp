@@ -1,3 +1,5 @@
+#include "host/policy.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -5,8 +7,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include "host/policy.h"
 
 namespace {
 
@@ -59,12 +59,17 @@ TEST(Policy, ComposesEachStoredForm) {
   };
   const std::vector<Case> cases{
       {"default-src 'self'", {}, "default-src 'self'"},
-      {"default-src 'self'", hashes, "default-src 'self'; script-src 'self' 'sha256-A=' 'sha256-B='"},
-      {"script-src 'self' https://x", hashes, "script-src 'self' https://x 'sha256-A=' 'sha256-B='"},
+      {"default-src 'self'", hashes,
+       "default-src 'self'; script-src 'self' 'sha256-A=' 'sha256-B='"},
+      {"script-src 'self' https://x", hashes,
+       "script-src 'self' https://x 'sha256-A=' 'sha256-B='"},
       {"script-src https://x", {hashes[0]}, "script-src https://x 'self' 'sha256-A='"},
-      {"  default-src   'self' ;; object-src 'none' ;", {}, "default-src 'self'; object-src 'none'"},
+      {"  default-src   'self' ;; object-src 'none' ;",
+       {},
+       "default-src 'self'; object-src 'none'"},
   };
-  for (const Case& c : cases) EXPECT_EQ(host::compose_policy(c.stored, c.hashes), c.expected) << c.stored;
+  for (const Case& c : cases)
+    EXPECT_EQ(host::compose_policy(c.stored, c.hashes), c.expected) << c.stored;
 }
 
 }  // namespace

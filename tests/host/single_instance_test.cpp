@@ -1,3 +1,5 @@
+#include "host/single_instance.h"
+
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -11,7 +13,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "host/single_instance.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,17 +38,20 @@ class SocketFolder : public ::testing::Test {
 };
 
 TEST_F(SocketFolder, UsesThePrivateRuntimeFolderWithTheIdentifiersName) {
-  EXPECT_EQ(*host::instance_socket_path("app.tavelo.desktop"), runtime_ / "app_tavelo_desktop_si.sock");
+  EXPECT_EQ(*host::instance_socket_path("app.tavelo.desktop"),
+            runtime_ / "app_tavelo_desktop_si.sock");
   EXPECT_EQ(*host::instance_socket_path("a-b.c"), runtime_ / "a_b_c_si.sock");
 }
 
 TEST_F(SocketFolder, FallsBackToAPerUserFolderWhenTheRuntimeFolderIsNotPrivate) {
   ::chmod(runtime_.path().c_str(), 0755);
-  EXPECT_EQ(*host::instance_socket_path("app.tavelo.desktop"), fallback_ / "app_tavelo_desktop_si.sock");
+  EXPECT_EQ(*host::instance_socket_path("app.tavelo.desktop"),
+            fallback_ / "app_tavelo_desktop_si.sock");
   EXPECT_EQ(mode_of(fallback_), 0700u);
 
   ::unsetenv("XDG_RUNTIME_DIR");
-  EXPECT_EQ(*host::instance_socket_path("app.tavelo.desktop"), fallback_ / "app_tavelo_desktop_si.sock");
+  EXPECT_EQ(*host::instance_socket_path("app.tavelo.desktop"),
+            fallback_ / "app_tavelo_desktop_si.sock");
 }
 
 TEST_F(SocketFolder, RefusesAFallbackFolderOthersCanEnterOrALink) {

@@ -29,9 +29,11 @@ Child::~Child() {
 VirtualDisplay::VirtualDisplay() {
   int pipe_fds[2];
   if (::pipe(pipe_fds) != 0) return;
-  server_.emplace(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen",
-                                                "0", "1600x1000x24", "-nolisten", "tcp", "-auth", "/dev/null"},
-                       pipe_fds[0]);
+  server_.emplace(
+      std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", std::to_string(pipe_fds[1]),
+                               "-screen", "0", "1600x1000x24", "-nolisten", "tcp", "-auth",
+                               "/dev/null"},
+      pipe_fds[0]);
   ::close(pipe_fds[1]);
   std::string number;
   char c;

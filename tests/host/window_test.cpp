@@ -1,12 +1,12 @@
 // The real window under Xvfb, driven through WebKitWebDriver.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,40 +70,49 @@ class Window : public ::testing::Test {
     ::setenv("DISPLAY", display_.name().c_str(), 1);
 
     const int port = free_port();
-    driver_.emplace(std::vector<std::string>{"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port)});
+    driver_.emplace(
+        std::vector<std::string>{"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port)});
     ASSERT_TRUE(driver_->started());
     client_.emplace("127.0.0.1", port);
     client_->set_read_timeout(60, 0);
-    ASSERT_TRUE(wait_for([&] { return static_cast<bool>(client_->Get("/status")); })) << "WebKitWebDriver did not answer";
+    ASSERT_TRUE(wait_for([&] { return static_cast<bool>(client_->Get("/status")); }))
+        << "WebKitWebDriver did not answer";
   }
 
   std::string start_session() {
     const Json capabilities{{"capabilities",
                              {{"alwaysMatch",
-                               {{"webkitgtk:browserOptions", {{"binary", TAVELO_BINARY}, {"args", {"--automation"}}}}}}}}};
+                               {{"webkitgtk:browserOptions",
+                                 {{"binary", TAVELO_BINARY}, {"args", {"--automation"}}}}}}}}};
     const Json answer = call("POST", "/session", capabilities);
     return answer["value"].value("sessionId", "");
   }
 
-  void end_session(const std::string& session) { call("DELETE", "/session/" + session, std::nullopt); }
+  void end_session(const std::string& session) {
+    call("DELETE", "/session/" + session, std::nullopt);
+  }
 
   Json call(const std::string& method, const std::string& path, const std::optional<Json>& body) {
-    httplib::Result result = method == "GET"      ? client_->Get(path.c_str())
-                             : method == "DELETE" ? client_->Delete(path.c_str())
-                                                  : client_->Post(path.c_str(), body->dump(), "application/json");
+    httplib::Result result = method == "GET" ? client_->Get(path.c_str())
+                             : method == "DELETE"
+                                 ? client_->Delete(path.c_str())
+                                 : client_->Post(path.c_str(), body->dump(), "application/json");
     if (!result) return Json::object();
     return Json::parse(result->body, nullptr, false);
   }
 
   Json script(const std::string& session, const std::string& code) {
-    return call("POST", "/session/" + session + "/execute/async", Json{{"script", code}, {"args", Json::array()}})["value"];
+    return call("POST", "/session/" + session + "/execute/async",
+                Json{{"script", code}, {"args", Json::array()}})["value"];
   }
 
   std::string text_of(const std::string& session, const std::string& css) {
-    const Json found = call("POST", "/session/" + session + "/element", Json{{"using", "css selector"}, {"value", css}});
+    const Json found = call("POST", "/session/" + session + "/element",
+                            Json{{"using", "css selector"}, {"value", css}});
     if (!found["value"].is_object() || found["value"].empty()) return "";
     const std::string element = found["value"].begin()->get<std::string>();
-    const Json text = call("GET", "/session/" + session + "/element/" + element + "/text", std::nullopt);
+    const Json text =
+        call("GET", "/session/" + session + "/element/" + element + "/text", std::nullopt);
     return text["value"].is_string() ? text["value"].get<std::string>() : "";
   }
 
@@ -118,10 +127,12 @@ TEST_F(Window, OpensTheInterfaceOnTheCoresStartAnswer) {
   const std::string session = start_session();
   ASSERT_FALSE(session.empty());
   EXPECT_EQ(call("GET", "/session/" + session + "/title", std::nullopt)["value"], "Tavelo");
-  EXPECT_EQ(call("GET", "/session/" + session + "/url", std::nullopt)["value"], "tavelo://localhost/index.html");
+  EXPECT_EQ(call("GET", "/session/" + session + "/url", std::nullopt)["value"],
+            "tavelo://localhost/index.html");
   // The boot screen gives way to the interface once the core's start-up payload arrived.
   EXPECT_TRUE(wait_for([&] {
-    return script(session, "arguments[0](document.querySelector('.shell[data-ready]') !== null)") == true;
+    return script(session, "arguments[0](document.querySelector('.shell[data-ready]') !== null)") ==
+           true;
   }));
   EXPECT_EQ(text_of(session, "[role=alert]"), "");
   const Json size = script(session, "arguments[0]([innerWidth, innerHeight])");
@@ -141,9 +152,11 @@ TEST_F(Window, OpensTheInterfaceOnTheCoresStartAnswer) {
   EXPECT_EQ(answers[0]["machine"]["platform"], "macos");
   EXPECT_EQ(answers[0]["history"], Json::array());
   EXPECT_EQ(answers[1],
-            "error invalid args `id` for command `pause`: invalid type: string, expected a signed 64-bit integer");
+            "error invalid args `id` for command `pause`: invalid type: string, expected a signed "
+            "64-bit integer");
   EXPECT_EQ(answers[2], "error Command installed not found");
-  EXPECT_TRUE(std::filesystem::is_regular_file(home_ / "data" / "app.tavelo.desktop" / "library.db"));
+  EXPECT_TRUE(
+      std::filesystem::is_regular_file(home_ / "data" / "app.tavelo.desktop" / "library.db"));
   end_session(session);
 }
 
@@ -163,13 +176,14 @@ TEST_F(Window, ThePageReachesOnlyTheGrantedHostCommandsAndRunsNoInlineScript) {
       window.__tavelo.invoke(name, args).then((answer) => 'ok ' + answer, (failure) => 'error ' + failure)))
       .then(done);
   )JS";
-  EXPECT_EQ(script(session, call_each), Json::array({
-                                            "error Command plugin:event|emit not allowed by ACL",
-                                            "error Command plugin:window|minimize not allowed by ACL",
-                                            "error Command preview_only not found",
-                                            "ok 1",
-                                            "ok null",
-                                        }));
+  EXPECT_EQ(script(session, call_each),
+            Json::array({
+                "error Command plugin:event|emit not allowed by ACL",
+                "error Command plugin:window|minimize not allowed by ACL",
+                "error Command preview_only not found",
+                "ok 1",
+                "ok null",
+            }));
   const std::string inline_script = R"JS(
     const element = document.createElement('script');
     element.textContent = 'window.inlineRan = true';
@@ -188,7 +202,8 @@ TEST_F(Window, ThePageReachesOnlyTheGrantedHostCommandsAndRunsNoInlineScript) {
 TEST_F(Window, LocalStorageSurvivesARestart) {
   std::string session = start_session();
   ASSERT_FALSE(session.empty());
-  EXPECT_EQ(script(session, "localStorage.setItem('tavelo.theme', 'dark'); arguments[0](true)"), true);
+  EXPECT_EQ(script(session, "localStorage.setItem('tavelo.theme', 'dark'); arguments[0](true)"),
+            true);
   end_session(session);
   session = start_session();
   ASSERT_FALSE(session.empty());
@@ -209,16 +224,18 @@ TEST_F(Window, AFailedSetUpIsReportedOnceAndEndsStartUp) {
   // hold their caches when the process ends early; they are not this test's subject.
   std::vector<std::string> variables;
   for (char** variable = environ; *variable != nullptr; ++variable) {
-    if (!std::string_view(*variable).starts_with("ASAN_OPTIONS=")) variables.emplace_back(*variable);
+    if (!std::string_view(*variable).starts_with("ASAN_OPTIONS="))
+      variables.emplace_back(*variable);
   }
   const char* asan = std::getenv("ASAN_OPTIONS");
-  variables.push_back(std::string("ASAN_OPTIONS=") + (asan != nullptr ? std::string(asan) + ":" : "") +
-                      "detect_leaks=0");
+  variables.push_back(std::string("ASAN_OPTIONS=") +
+                      (asan != nullptr ? std::string(asan) + ":" : "") + "detect_leaks=0");
   std::vector<char*> environment;
   for (std::string& variable : variables) environment.push_back(variable.data());
   environment.push_back(nullptr);
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.data()), 0);
+  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.data()),
+            0);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);

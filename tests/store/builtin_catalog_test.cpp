@@ -30,8 +30,8 @@ TEST(BuiltinCatalog, BuildsWithoutAFailureAndKeepsTheForms) {
     for (Platform p : platforms) shape += std::string(catalog::word(p)) + " ";
     ++shapes[shape.empty() ? "(none)" : shape];
   }
-  std::printf("working catalog: %zu apps, %zu repositories in platforms\n",
-              working->apps.size(), working->platforms.size());
+  std::printf("working catalog: %zu apps, %zu repositories in platforms\n", working->apps.size(),
+              working->platforms.size());
   for (const auto& [shape, count] : shapes) std::printf("  %-16s %d\n", shape.c_str(), count);
 
   // Overlay keys come only from the curated lists: every app that carries `practical` or

@@ -50,11 +50,16 @@ const Data& data() {
 
 const std::string web = "https://github.com/";
 
-bool is_text(const Value& app, const char* key) { return app.contains(key) && app[key].is_string(); }
+bool is_text(const Value& app, const char* key) {
+  return app.contains(key) && app[key].is_string();
+}
 bool text_or_null(const Value& app, const char* key) {
   return !app.contains(key) || app[key].is_null() || app[key].is_string();
 }
-bool unsigned_integer(const Value& value) { return value.is_number_unsigned() || (value.is_number_integer() && value.get<std::int64_t>() >= 0); }
+bool unsigned_integer(const Value& value) {
+  return value.is_number_unsigned() ||
+         (value.is_number_integer() && value.get<std::int64_t>() >= 0);
+}
 
 // The per-app rules a catalog text must meet for `platform` ("macos" or "windows").
 ::testing::AssertionResult valid_app(const Value& app, const std::string& platform) {
@@ -63,10 +68,12 @@ bool unsigned_integer(const Value& value) { return value.is_number_unsigned() ||
   const std::string where = full + ": ";
   if (!store::valid_repo(full)) return ::testing::AssertionFailure() << where << "repository";
   const auto slash = full.find('/');
-  if (app.value("owner", Value()) != full.substr(0, slash) || app.value("name", Value()) != full.substr(slash + 1)) {
+  if (app.value("owner", Value()) != full.substr(0, slash) ||
+      app.value("name", Value()) != full.substr(slash + 1)) {
     return ::testing::AssertionFailure() << where << "owner or name";
   }
-  if (!app.contains("stars") || !unsigned_integer(app["stars"])) return ::testing::AssertionFailure() << where << "stars";
+  if (!app.contains("stars") || !unsigned_integer(app["stars"]))
+    return ::testing::AssertionFailure() << where << "stars";
   for (const char* key : {"license", "description", "pushedAt"}) {
     if (!is_text(app, key)) return ::testing::AssertionFailure() << where << key;
   }
@@ -74,12 +81,14 @@ bool unsigned_integer(const Value& value) { return value.is_number_unsigned() ||
     if (!text_or_null(app, key)) return ::testing::AssertionFailure() << where << key;
   }
   if (app.contains("screenshots") && !app["screenshots"].is_null()) {
-    if (!app["screenshots"].is_array()) return ::testing::AssertionFailure() << where << "screenshots";
+    if (!app["screenshots"].is_array())
+      return ::testing::AssertionFailure() << where << "screenshots";
     for (const auto& shot : app["screenshots"]) {
       if (!shot.is_string()) return ::testing::AssertionFailure() << where << "screenshots";
     }
   }
-  if (!app.contains("topics") || !app["topics"].is_array()) return ::testing::AssertionFailure() << where << "topics";
+  if (!app.contains("topics") || !app["topics"].is_array())
+    return ::testing::AssertionFailure() << where << "topics";
   const Value entry = app.value("downloads", Value::object()).value(platform, Value());
   if (!entry.is_object() || entry.value("file", false) != true || !entry.contains("size") ||
       !unsigned_integer(entry["size"]) || !is_text(entry, "name") || !is_text(entry, "url") ||
@@ -95,15 +104,17 @@ bool unsigned_integer(const Value& value) { return value.is_number_unsigned() ||
   const std::string prefix = web + full + "/releases/download/";
   const std::string url = entry.value("url", "");
   if (url == prefix) {
-    if (entry.value("name", "?") == "" && entry.value("size", 1) == 0 && !entry.contains("digest")) {
+    if (entry.value("name", "?") == "" && entry.value("size", 1) == 0 &&
+        !entry.contains("digest")) {
       return ::testing::AssertionSuccess();
     }
     return ::testing::AssertionFailure() << full << ": availability entry claims a file";
   }
   const std::string name = entry.value("name", "");
-  if (url.rfind(prefix, 0) != 0 || name.empty() || !release::valid_digest(entry.value("digest", "")) ||
-      entry.value("size", 1) != 0) {
-    return ::testing::AssertionFailure() << full << ": file entry without address, name or digest: " << url;
+  if (url.rfind(prefix, 0) != 0 || name.empty() ||
+      !release::valid_digest(entry.value("digest", "")) || entry.value("size", 1) != 0) {
+    return ::testing::AssertionFailure()
+           << full << ": file entry without address, name or digest: " << url;
   }
   return ::testing::AssertionSuccess();
 }
@@ -112,22 +123,25 @@ void expect_honest_downloads(const Value& apps) {
   for (const auto& app : apps) {
     if (!app.contains("downloads") || app["downloads"].is_null()) continue;
     for (const auto& [platform, entry] : app["downloads"].items()) {
-      EXPECT_TRUE(platform == "macos" || platform == "windows") << app["fullName"] << " " << platform;
+      EXPECT_TRUE(platform == "macos" || platform == "windows")
+          << app["fullName"] << " " << platform;
       EXPECT_TRUE(honest_download(app["fullName"], entry));
     }
   }
 }
 
 bool rfc3339_millis(const std::string& text) {
-  static const std::regex form(R"(\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01])T([01]\d|2[0-3]):[0-5]\d:[0-5]\d\.\d{3}Z)");
+  static const std::regex form(
+      R"(\d{4}-(0[1-9]|1[0-2])-(0[1-9]|[12]\d|3[01])T([01]\d|2[0-3]):[0-5]\d:[0-5]\d\.\d{3}Z)");
   return std::regex_match(text, form);
 }
 
-const std::set<std::string> categories = {"developer", "ai",     "system", "productivity", "graphics",
-                                          "servers",   "reading", "network", "media",       "games",
-                                          "privacy",   "other",   "communication"};
-const std::set<std::string> overlay = {"manifest", "title",     "summary",   "localCategory", "projectIssue",
-                                       "github",   "community", "reference", "practical",     "access"};
+const std::set<std::string> categories = {
+    "developer", "ai",    "system", "productivity", "graphics", "servers",      "reading",
+    "network",   "media", "games",  "privacy",      "other",    "communication"};
+const std::set<std::string> overlay = {"manifest",     "title",  "summary",   "localCategory",
+                                       "projectIssue", "github", "community", "reference",
+                                       "practical",    "access"};
 
 TEST(BuiltinData, BothCatalogsHoldOnlyValidAppsForTheirPlatform) {
   struct Case {
@@ -135,7 +149,8 @@ TEST(BuiltinData, BothCatalogsHoldOnlyValidAppsForTheirPlatform) {
     const Value* text;
     const char* platform;
   };
-  for (const Case& c : {Case{"catalog.json", &data().catalog, "macos"}, Case{"windows.json", &data().windows, "windows"}}) {
+  for (const Case& c : {Case{"catalog.json", &data().catalog, "macos"},
+                        Case{"windows.json", &data().windows, "windows"}}) {
     SCOPED_TRACE(c.name);
     const Value& catalog = *c.text;
     ASSERT_TRUE(catalog.is_object());
@@ -145,7 +160,8 @@ TEST(BuiltinData, BothCatalogsHoldOnlyValidAppsForTheirPlatform) {
     std::set<std::string> names;
     for (const auto& app : catalog["apps"]) {
       EXPECT_TRUE(valid_app(app, c.platform));
-      EXPECT_TRUE(names.insert(lower(app.value("fullName", ""))).second) << app["fullName"] << " twice";
+      EXPECT_TRUE(names.insert(lower(app.value("fullName", ""))).second)
+          << app["fullName"] << " twice";
     }
     expect_honest_downloads(catalog["apps"]);
   }
@@ -153,7 +169,8 @@ TEST(BuiltinData, BothCatalogsHoldOnlyValidAppsForTheirPlatform) {
 
 TEST(BuiltinData, MainCatalogCarriesNoOverlayKeysAndWindowsAppsNameTheirManifest) {
   for (const auto& app : data().catalog["apps"]) {
-    for (const auto& key : overlay) EXPECT_FALSE(app.contains(key)) << app["fullName"] << " has " << key;
+    for (const auto& key : overlay)
+      EXPECT_FALSE(app.contains(key)) << app["fullName"] << " has " << key;
   }
   std::set<std::string> main;
   for (const auto& app : data().catalog["apps"]) main.insert(lower(app["fullName"]));
@@ -161,7 +178,8 @@ TEST(BuiltinData, MainCatalogCarriesNoOverlayKeysAndWindowsAppsNameTheirManifest
   for (const auto& app : data().windows["apps"]) {
     EXPECT_TRUE(std::regex_match(app.value("manifest", ""), manifest)) << app["fullName"];
     EXPECT_FALSE(app["downloads"].contains("macos")) << app["fullName"];
-    EXPECT_FALSE(main.contains(lower(app["fullName"]))) << app["fullName"] << " is also a macOS app";
+    EXPECT_FALSE(main.contains(lower(app["fullName"])))
+        << app["fullName"] << " is also a macOS app";
   }
 }
 
@@ -174,7 +192,8 @@ TEST(BuiltinData, CuratedListsHaveTheirKeysAndNameTheirSources) {
       SCOPED_TRACE(full);
       EXPECT_TRUE(store::valid_repo(full));
       EXPECT_TRUE(seen.insert(lower(full)).second) << "curated twice";
-      for (const char* key : {"title", "summary", "description", "license", "pushedAt", "url", "homepage", "avatar"}) {
+      for (const char* key : {"title", "summary", "description", "license", "pushedAt", "url",
+                              "homepage", "avatar"}) {
         EXPECT_TRUE(is_text(entry, key)) << key;
       }
       EXPECT_FALSE(entry.value("title", "").empty());
@@ -194,7 +213,8 @@ TEST(BuiltinData, CuratedListsHaveTheirKeysAndNameTheirSources) {
     EXPECT_FALSE(entry.contains("practical")) << entry["fullName"];
     if (entry.contains("community")) {
       EXPECT_EQ(entry["community"], "HelloGitHub");
-      static const std::regex issue(R"(https://github\.com/521xueweihan/HelloGitHub/blob/master/content/HelloGitHub\d+\.md)");
+      static const std::regex issue(
+          R"(https://github\.com/521xueweihan/HelloGitHub/blob/master/content/HelloGitHub\d+\.md)");
       EXPECT_TRUE(std::regex_match(entry.value("reference", ""), issue)) << entry["fullName"];
     } else {
       EXPECT_FALSE(entry.contains("reference")) << entry["fullName"];
@@ -222,8 +242,11 @@ TEST(BuiltinData, WorkingCatalogReachesTwoHundredMacAppsAndHoldsEveryCaskReposit
   }
   for (const Value* list : {&data().github, &data().practical}) {
     for (const auto& entry : *list) {
-      const bool mac_file = entry.value("downloads", Value::object()).value("macos", Value::object()).value("file", false);
-      if (!main_lower.contains(lower(entry["fullName"])) && mac_file) working.insert(entry["fullName"]);
+      const bool mac_file = entry.value("downloads", Value::object())
+                                .value("macos", Value::object())
+                                .value("file", false);
+      if (!main_lower.contains(lower(entry["fullName"])) && mac_file)
+        working.insert(entry["fullName"]);
     }
   }
   EXPECT_GE(working.size(), 200u);
@@ -238,7 +261,8 @@ TEST(BuiltinData, WorkingCatalogReachesTwoHundredMacAppsAndHoldsEveryCaskReposit
     EXPECT_TRUE(names.insert(row.value("cask", "")).second) << row;
   }
   EXPECT_EQ(data().casks.front(), (Value{{"cask", "iina"}, {"repo", "iina/iina"}}));
-  EXPECT_EQ(data().casks.back(), (Value{{"cask", "keyboard-cowboy"}, {"repo", "zenangst/KeyboardCowboy"}}));
+  EXPECT_EQ(data().casks.back(),
+            (Value{{"cask", "keyboard-cowboy"}, {"repo", "zenangst/KeyboardCowboy"}}));
 }
 
 }  // namespace

@@ -106,12 +106,16 @@ TEST(CatalogBuild, MergesAndAppendsTheCuratedEntries) {
 
   const std::map<std::string, Platforms> expected = {
       {"Alpha/One", {M, W}},  // a curated Windows file comes after the app's macOS one
-      {"beta/two", {W, M}},  {"gamma/three", {W, M}},  // the second catalog inserts Windows in
-                                                       // front
-      {"theta/win", {W, M}},  // matched through the key as the main catalog writes it
-      {"delta/four", {W}},   {"Delta/Four", {M}},  // keys added by the second catalog are not
-                                                   // matched by case
-      {"eps/five", {}},      {"eta/seven", {M}},      {"zeta/six", {W}},
+      {"beta/two", {W, M}},
+      {"gamma/three", {W, M}},  // the second catalog inserts Windows in
+                                // front
+      {"theta/win", {W, M}},    // matched through the key as the main catalog writes it
+      {"delta/four", {W}},
+      {"Delta/Four", {M}},  // keys added by the second catalog are not
+                            // matched by case
+      {"eps/five", {}},
+      {"eta/seven", {M}},
+      {"zeta/six", {W}},
   };
   EXPECT_EQ(c.platforms, expected);
 }

@@ -1,8 +1,8 @@
+#include "store/repo_name.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "store/repo_name.h"
 
 namespace {
 

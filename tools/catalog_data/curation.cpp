@@ -14,8 +14,8 @@ namespace fs = std::filesystem;
 
 bool known_category(const std::string& tag) {
   static const std::array<const char*, 13> tags = {
-      "developer", "ai",      "system", "productivity", "graphics", "servers",      "reading",
-      "network",   "media",   "games",  "privacy",      "other",    "communication"};
+      "developer", "ai",    "system", "productivity", "graphics", "servers",      "reading",
+      "network",   "media", "games",  "privacy",      "other",    "communication"};
   return std::any_of(tags.begin(), tags.end(), [&](const char* t) { return tag == t; });
 }
 
@@ -27,7 +27,8 @@ Status read_file(const fs::path& path, std::map<std::string, Row>& rows) {
   std::string line;
   std::getline(in, line);
   if (line != "repo\ttitle\tcategory\tsummary") {
-    return fail(path.string() + ": the first line must be the header repo, title, category, summary");
+    return fail(path.string() +
+                ": the first line must be the header repo, title, category, summary");
   }
   for (unsigned number = 2; std::getline(in, line); ++number) {
     const std::string where = path.filename().string() + ":" + std::to_string(number) + ": ";

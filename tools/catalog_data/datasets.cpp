@@ -16,7 +16,9 @@ const std::string mac_list_address = "https://github.com/serhii-londar/open-sour
 const std::string scoop_list = "Scoop Extras";
 const std::string scoop_list_address = "https://github.com/ScoopInstaller/Extras";
 
-std::string release_files(const std::string& repo) { return github_web + repo + "/releases/download/"; }
+std::string release_files(const std::string& repo) {
+  return github_web + repo + "/releases/download/";
+}
 
 // A platform whose file is not known offline: the entry says only that the platform has
 // release files. No name, size or digest is claimed; the live release decides.
@@ -24,7 +26,9 @@ Json available_only(const std::string& repo) {
   return Json{{"url", release_files(repo)}, {"name", ""}, {"size", 0}, {"file", true}};
 }
 
-bool hex_digit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 bool hex64(const std::string& text) {
   if (text.size() != 64) return false;
@@ -66,10 +70,15 @@ std::optional<Json> windows_file(const sources::Manifest& manifest, const std::s
       if (file.architecture != architecture) continue;
       const std::string url = file.url.substr(0, file.url.find('#'));
       const auto digest = sha256_of(file.hash);
-      if (!digest || url.rfind(release_files(repo), 0) != 0 || url.find('?') != std::string::npos) continue;
+      if (!digest || url.rfind(release_files(repo), 0) != 0 || url.find('?') != std::string::npos)
+        continue;
       const std::string name = percent_decoded(url.substr(url.rfind('/') + 1));
       if (name.empty()) continue;
-      return Json{{"url", url}, {"name", name}, {"size", 0}, {"file", true}, {"digest", "sha256:" + *digest}};
+      return Json{{"url", url},
+                  {"name", name},
+                  {"size", 0},
+                  {"file", true},
+                  {"digest", "sha256:" + *digest}};
     }
   }
   return std::nullopt;
@@ -80,7 +89,9 @@ std::pair<std::string, std::string> split(const std::string& repo) {
   return {repo.substr(0, slash), repo.substr(slash + 1)};
 }
 
-Json or_null(const std::string& text) { return text.empty() ? Json(nullptr) : Json(text); }
+Json or_null(const std::string& text) {
+  return text.empty() ? Json(nullptr) : Json(text);
+}
 
 // What one repository is known by across the sources.
 struct Facts {
@@ -122,7 +133,8 @@ Json main_app(const Facts& f) {
 
 Json curated_entry(const Facts& f, const curation::Row& row) {
   const auto [owner, name] = split(f.repo);
-  std::string description = f.mac ? f.mac->description : (f.manifest ? f.manifest->description : "");
+  std::string description =
+      f.mac ? f.mac->description : (f.manifest ? f.manifest->description : "");
   std::string homepage = f.mac ? f.mac->site : (f.manifest ? f.manifest->homepage : "");
   return Json{{"fullName", f.repo},
               {"owner", owner},
@@ -189,7 +201,9 @@ Result<Files> make(const sources::Sources& from, const std::map<std::string, cur
   }
 
   for (const auto& [key, row] : rows) {
-    if (!facts.contains(key)) return fail("curated repository is in neither the macOS list nor the cask table: " + row.repo);
+    if (!facts.contains(key))
+      return fail("curated repository is in neither the macOS list nor the cask table: " +
+                  row.repo);
   }
 
   Json apps = Json::array();
@@ -233,8 +247,9 @@ Result<Files> make(const sources::Sources& from, const std::map<std::string, cur
     } else {
       if (presented != from.presented.end()) {
         entry["community"] = "HelloGitHub";
-        entry["reference"] = "https://github.com/521xueweihan/HelloGitHub/blob/master/content/HelloGitHub" +
-                             std::to_string(presented->second) + ".md";
+        entry["reference"] =
+            "https://github.com/521xueweihan/HelloGitHub/blob/master/content/HelloGitHub" +
+            std::to_string(presented->second) + ".md";
         ++counts.github_presented;
       }
       entry["version"] = f.manifest ? f.manifest->version : "";
@@ -253,7 +268,8 @@ Result<Files> make(const sources::Sources& from, const std::map<std::string, cur
 
   Json casks_json = Json::array();
   for (const auto& cask : from.casks) {
-    if (!working.contains(cask.repo)) return fail("cask row names no catalog app exactly: " + cask.repo);
+    if (!working.contains(cask.repo))
+      return fail("cask row names no catalog app exactly: " + cask.repo);
     casks_json.push_back(Json{{"repo", cask.repo}, {"cask", cask.cask}});
   }
   counts.casks = from.casks.size();

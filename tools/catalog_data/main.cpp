@@ -41,21 +41,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::filesystem::path out = argv[3];
-  for (const auto& [name, text] : {std::pair{"catalog.json", &files->catalog},
-                                   std::pair{"windows.json", &files->windows},
-                                   std::pair{"github.json", &files->github},
-                                   std::pair{"practical.json", &files->practical},
-                                   std::pair{"casks.json", &files->casks}}) {
+  for (const auto& [name, text] :
+       {std::pair{"catalog.json", &files->catalog}, std::pair{"windows.json", &files->windows},
+        std::pair{"github.json", &files->github}, std::pair{"practical.json", &files->practical},
+        std::pair{"casks.json", &files->casks}}) {
     if (!write_file(out / name, *text)) {
       std::fprintf(stderr, "cannot write %s\n", (out / name).string().c_str());
       return 1;
     }
   }
   const auto& c = files->counts;
-  std::printf("main catalog: %zu apps (%zu with a Windows file)\n", c.main_apps, c.main_with_windows);
+  std::printf("main catalog: %zu apps (%zu with a Windows file)\n", c.main_apps,
+              c.main_with_windows);
   std::printf("windows catalog: %zu apps\n", c.windows_apps);
-  std::printf("github list: %zu entries (%zu recommended by HelloGitHub)\n", c.github_entries, c.github_presented);
-  std::printf("practical list: %zu entries (%zu from Scoop Extras)\n", c.practical_entries, c.practical_scoop);
+  std::printf("github list: %zu entries (%zu recommended by HelloGitHub)\n", c.github_entries,
+              c.github_presented);
+  std::printf("practical list: %zu entries (%zu from Scoop Extras)\n", c.practical_entries,
+              c.practical_scoop);
   std::printf("working catalog: %zu apps (%zu curated main apps, %zu appended)\n", c.working_apps,
               c.curated_main, c.appended);
   std::printf("cask table: %zu rows\n", c.casks);

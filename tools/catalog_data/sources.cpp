@@ -69,7 +69,9 @@ std::string text_of(const json::Value& object, const char* key) {
 }
 
 std::string trimmed(std::string text) {
-  const auto space = [](unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  const auto space = [](unsigned char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+  };
   while (!text.empty() && space(static_cast<unsigned char>(text.back()))) text.pop_back();
   std::size_t start = 0;
   while (start < text.size() && space(static_cast<unsigned char>(text[start]))) ++start;
@@ -120,8 +122,8 @@ Status read_mac_apps(const fs::path& folder, Sources& out) {
       }
     }
     entry.site = text_of(app, "official_site");
-    if (const auto langs = app.find("languages"); langs != app.end() && langs->is_array() &&
-                                                  !langs->empty() && langs->front().is_string()) {
+    if (const auto langs = app.find("languages");
+        langs != app.end() && langs->is_array() && !langs->empty() && langs->front().is_string()) {
       entry.language = langs->front().get<std::string>();
     }
     out.mac_apps.push_back(std::move(entry));
@@ -237,10 +239,10 @@ Result<Sources> read(const fs::path& folder) {
   auto time = snapshot_time(trimmed(*snapshot));
   if (!time) return std::move(time).take_error();
   out.snapshot = *time;
-  for (auto status : {read_mac_apps(folder / "open-source-mac-os-apps", out),
-                      read_manifests(folder / "scoop-extras" / "manifests.json", out),
-                      read_casks(folder / "casks.tsv", out),
-                      read_presentations(folder / "hellogithub", out)}) {
+  for (auto status :
+       {read_mac_apps(folder / "open-source-mac-os-apps", out),
+        read_manifests(folder / "scoop-extras" / "manifests.json", out),
+        read_casks(folder / "casks.tsv", out), read_presentations(folder / "hellogithub", out)}) {
     if (!status) return std::move(status).take_error();
   }
   return out;

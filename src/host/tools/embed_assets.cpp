@@ -31,8 +31,9 @@ std::string read_file(const fs::path& path) {
 std::string compress(const std::string& data) {
   std::vector<std::uint8_t> out(BrotliEncoderMaxCompressedSize(data.size()) + 1024);
   std::size_t size = out.size();
-  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, data.size(),
-                             reinterpret_cast<const std::uint8_t*>(data.data()), &size, out.data())) {
+  if (!BrotliEncoderCompress(BROTLI_MAX_QUALITY, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC,
+                             data.size(), reinterpret_cast<const std::uint8_t*>(data.data()), &size,
+                             out.data())) {
     throw std::runtime_error("Brotli compression failed");
   }
   return std::string(reinterpret_cast<const char*>(out.data()), size);
@@ -47,14 +48,19 @@ std::string policy_hash(const std::string& data) {
   }
   unsigned char base64[4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1];
   const int written = EVP_EncodeBlock(base64, digest, static_cast<int>(length));
-  return "'sha256-" + std::string(reinterpret_cast<const char*>(base64), static_cast<std::size_t>(written)) + "'";
+  return "'sha256-" +
+         std::string(reinterpret_cast<const char*>(base64), static_cast<std::size_t>(written)) +
+         "'";
 }
 
 bool ends_with(const std::string& text, std::string_view suffix) {
-  return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+  return text.size() >= suffix.size() &&
+         text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
 }
 
-bool is_script(const std::string& key) { return ends_with(key, ".js") || ends_with(key, ".mjs"); }
+bool is_script(const std::string& key) {
+  return ends_with(key, ".js") || ends_with(key, ".mjs");
+}
 
 // The keys of the script files a page loads, and the bodies of its inline scripts.
 struct PageScripts {
@@ -117,9 +123,11 @@ int main(int argc, char** argv) try {
   const fs::path root = argv[1];
   std::map<std::string, fs::path> files;
   for (const auto& item : fs::recursive_directory_iterator(root)) {
-    if (item.is_regular_file()) files.emplace("/" + fs::relative(item.path(), root).generic_string(), item.path());
+    if (item.is_regular_file())
+      files.emplace("/" + fs::relative(item.path(), root).generic_string(), item.path());
   }
-  if (!files.contains("/index.html")) throw std::runtime_error("the interface build has no /index.html");
+  if (!files.contains("/index.html"))
+    throw std::runtime_error("the interface build has no /index.html");
 
   std::vector<std::string> entry_scripts;
   std::map<std::string, std::vector<std::string>> page_hashes;
@@ -127,7 +135,8 @@ int main(int argc, char** argv) try {
     if (!ends_with(key, ".html")) continue;
     const PageScripts scripts = page_scripts(read_file(path));
     for (const std::string& loaded : scripts.loaded) {
-      if (files.contains(loaded) && std::find(entry_scripts.begin(), entry_scripts.end(), loaded) == entry_scripts.end()) {
+      if (files.contains(loaded) &&
+          std::find(entry_scripts.begin(), entry_scripts.end(), loaded) == entry_scripts.end()) {
         entry_scripts.push_back(loaded);
       }
     }
@@ -137,7 +146,8 @@ int main(int argc, char** argv) try {
   // Lazily loaded chunks first, then the scripts the pages load.
   std::vector<std::string> script_order;
   for (const auto& [key, path] : files) {
-    if (is_script(key) && std::find(entry_scripts.begin(), entry_scripts.end(), key) == entry_scripts.end()) {
+    if (is_script(key) &&
+        std::find(entry_scripts.begin(), entry_scripts.end(), key) == entry_scripts.end()) {
       script_order.push_back(key);
     }
   }
@@ -159,7 +169,8 @@ int main(int argc, char** argv) try {
     ++index;
   }
   out << "};\n\nconstexpr std::string_view script_hashes[] = {\n";
-  for (const std::string& key : script_order) out << "    " << literal(policy_hash(read_file(files.at(key)))) << ",\n";
+  for (const std::string& key : script_order)
+    out << "    " << literal(policy_hash(read_file(files.at(key)))) << ",\n";
   out << "    \"\"};\n\n";
   index = 0;
   for (const auto& [page, hashes] : page_hashes) {
@@ -170,10 +181,13 @@ int main(int argc, char** argv) try {
   out << "\nconstexpr PageHashes pages[] = {\n";
   index = 0;
   for (const auto& [page, hashes] : page_hashes) {
-    out << "    {" << literal(page) << ", std::span(page" << index << ", " << hashes.size() << ")},\n";
+    out << "    {" << literal(page) << ", std::span(page" << index << ", " << hashes.size()
+        << ")},\n";
     ++index;
   }
-  out << "};\n\nconstexpr AssetTable table{entries, std::span(script_hashes, " << script_order.size() << "), pages};\n\n}  // namespace\n\n"
+  out << "};\n\nconstexpr AssetTable table{entries, std::span(script_hashes, "
+      << script_order.size()
+      << "), pages};\n\n}  // namespace\n\n"
          "const AssetTable& embedded_assets() { return table; }\n\n}  // namespace host\n";
 
   const fs::path target = argv[2];

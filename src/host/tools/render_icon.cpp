@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     }
   }
   g_object_unref(pixbuf);
-  out << "};\n\n}  // namespace\n\nIcon window_icon() { return Icon{pixels, " << side << ", " << side
-      << "}; }\n\n}  // namespace host\n";
+  out << "};\n\n}  // namespace\n\nIcon window_icon() { return Icon{pixels, " << side << ", "
+      << side << "}; }\n\n}  // namespace host\n";
 
   const std::string text = out.str();
   std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);

@@ -77,7 +77,9 @@ Statement& Statement::bind_null(int index) {
   return *this;
 }
 
-Error Statement::error() const { return Error{owner_->error_text()}; }
+Error Statement::error() const {
+  return Error{owner_->error_text()};
+}
 
 Result<bool> Statement::step() {
   if (!bind_error_.empty()) return Error{bind_error_};
@@ -99,9 +101,9 @@ Result<int> Statement::execute() {
 Error Statement::column_type_error(int column, const char* wanted) const {
   const char* name = sqlite3_column_name(handle_.get(), column);
   return Error{std::string("Invalid column type ") +
-               type_name(sqlite3_column_type(handle_.get(), column)) + " at index: " +
-               std::to_string(column) + ", name: " + (name ? name : "") + " (expected " + wanted +
-               ")"};
+               type_name(sqlite3_column_type(handle_.get(), column)) +
+               " at index: " + std::to_string(column) + ", name: " + (name ? name : "") +
+               " (expected " + wanted + ")"};
 }
 
 Result<std::int64_t> Statement::int64(int column) const {
@@ -210,9 +212,13 @@ void Connection::give_back(std::string sql, StatementHandle handle) {
   while (cache_->size() > cache_capacity) cache_->pop_back();
 }
 
-std::int64_t Connection::last_insert_rowid() const { return sqlite3_last_insert_rowid(handle()); }
+std::int64_t Connection::last_insert_rowid() const {
+  return sqlite3_last_insert_rowid(handle());
+}
 
-std::string Connection::error_text() const { return sqlite3_errmsg(handle()); }
+std::string Connection::error_text() const {
+  return sqlite3_errmsg(handle());
+}
 
 Result<Transaction> Transaction::begin(Connection& connection) {
   if (auto begun = connection.execute_batch("BEGIN DEFERRED"); !begun) {
