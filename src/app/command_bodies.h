@@ -50,6 +50,11 @@ Result<json::Ordered> public_release(const std::shared_ptr<Services>& services,
 Result<json::Ordered> release(const std::shared_ptr<Services>& services, const Arguments& args);
 Result<json::Ordered> readme(const std::shared_ptr<Services>& services, const Arguments& args);
 
+// Project icons.
+Result<json::Ordered> monthly_icons(const std::shared_ptr<Services>& services,
+                                    const Arguments& args);
+Result<json::Ordered> public_icon(const std::shared_ptr<Services>& services, const Arguments& args);
+
 // The download queue and the download folder.
 Result<json::Ordered> download(const std::shared_ptr<Services>& services, const Arguments& args);
 Result<json::Ordered> remove_transfer(const std::shared_ptr<Services>& services,

@@ -11,6 +11,7 @@
 #include "download/macos_machine.h"
 #include "download/notify.h"
 #include "download/queue.h"
+#include "monthly/icons/search_state.h"
 #include "net/client.h"
 #include "net/endpoints.h"
 #include "net/net_config.h"
@@ -76,9 +77,10 @@ struct Services {
   release::Approvals approved;  // the releases the user was shown, empty at start
   // Holds the default download folder: the user's Downloads folder joined with "Tavelo".
   download::Queue downloads;
-  runtime::OnePermit operation;     // tried, never waited for
-  runtime::OnePermit charts_lock;   // a second chart refresh waits its turn
-  runtime::OnePermit monthly_lock;  // a second monthly refresh waits its turn
+  runtime::OnePermit operation;             // tried, never waited for
+  runtime::OnePermit charts_lock;           // a second chart refresh waits its turn
+  runtime::OnePermit monthly_lock;          // a second monthly refresh waits its turn
+  monthly::icons::SearchState icon_search;  // the icon searches' permits and rate-limit wait
   download::Notify notify;
 
   Endpoints endpoints;
