@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include "json/member.h"
 #include "text/rfc3339.h"
 #include "text/unicode.h"
 
@@ -32,16 +33,11 @@ std::optional<std::uint64_t> count(const json::Value& value) {
   return std::nullopt;
 }
 
-const json::Value* member(const json::Value& object, const char* key) {
-  const auto found = object.find(key);
-  return found == object.end() ? nullptr : &*found;
-}
-
 Result<Stats> read_stats(const json::Value& value) {
   if (!value.is_object()) return fail("an entry is not an object");
-  const json::Value* stars = member(value, "stars");
-  const json::Value* pushed_at = member(value, "pushedAt");
-  const json::Value* at = member(value, "at");
+  const json::Value* stars = json::member(value, "stars");
+  const json::Value* pushed_at = json::member(value, "pushedAt");
+  const json::Value* at = json::member(value, "at");
   if (stars == nullptr || !count(*stars)) return fail("\"stars\" is not a count");
   if (pushed_at == nullptr || !pushed_at->is_string()) return fail("\"pushedAt\" is not text");
   if (at == nullptr || !signed_integer(*at)) return fail("\"at\" is not an integer");
@@ -115,9 +111,9 @@ void Charts::update(const json::Value& items, const std::vector<std::string>& ba
   if (!items.is_array()) return;
   for (const json::Value& item : items) {
     if (!item.is_object()) continue;
-    const json::Value* full_name = member(item, "full_name");
-    const json::Value* stars = member(item, "stargazers_count");
-    const json::Value* pushed_at = member(item, "pushed_at");
+    const json::Value* full_name = json::member(item, "full_name");
+    const json::Value* stars = json::member(item, "stargazers_count");
+    const json::Value* pushed_at = json::member(item, "pushed_at");
     if (full_name == nullptr || !full_name->is_string() || stars == nullptr || !count(*stars) ||
         pushed_at == nullptr || !pushed_at->is_string()) {
       continue;
@@ -154,10 +150,10 @@ Result<Charts> read(std::string_view text) {
   if (!parsed) return std::move(parsed).take_error();
   const json::Value& root = *parsed;
   if (!root.is_object()) return fail("a chart is not an object");
-  const json::Value* entries = member(root, "entries");
-  const json::Value* checked = member(root, "checked");
-  const json::Value* next = member(root, "next");
-  const json::Value* warning = member(root, "warning");
+  const json::Value* entries = json::member(root, "entries");
+  const json::Value* checked = json::member(root, "checked");
+  const json::Value* next = json::member(root, "next");
+  const json::Value* warning = json::member(root, "warning");
   if (entries == nullptr || !entries->is_object()) return fail("\"entries\" is not an object");
   if (checked == nullptr || !signed_integer(*checked)) return fail("\"checked\" is no integer");
   if (next == nullptr || !signed_integer(*next)) return fail("\"next\" is not an integer");

@@ -4,9 +4,9 @@
 #include <memory>
 #include <utility>
 
+#include "json/member.h"
 #include "monthly/addresses.h"
 #include "monthly/parse.h"
-#include "project/json_member.h"
 #include "project/readme_cache.h"
 #include "project/readme_fetch.h"
 #include "project/text_request.h"
@@ -43,12 +43,12 @@ json::Value json_of(const Result<std::string>& text) {
 }
 
 std::string text_of(const json::Value& object, const char* key) {
-  const json::Value* value = release::member(object, key);
-  return value != nullptr && value->is_string() ? value->get<std::string>() : std::string();
+  const std::string* value = json::text_member(object, key);
+  return value != nullptr ? *value : std::string();
 }
 
 bool is_true(const json::Value& object, const char* key) {
-  const json::Value* value = release::member(object, key);
+  const json::Value* value = json::member(object, key);
   return value != nullptr && value->is_boolean() && value->get<bool>();
 }
 
@@ -78,18 +78,18 @@ json::Ordered Info::to_json() const {
 
 Info info_from(const json::Value& repository, const json::Value& release) {
   Info info;
-  if (const json::Value* stars = release::member(repository, "stargazers_count")) {
+  if (const json::Value* stars = json::member(repository, "stargazers_count")) {
     if (stars->is_number_unsigned()) {
       info.stars = stars->get<std::uint64_t>();
     } else if (stars->is_number_integer() && stars->get<std::int64_t>() >= 0) {
       info.stars = static_cast<std::uint64_t>(stars->get<std::int64_t>());
     }
   }
-  if (const json::Value* license = release::member(repository, "license")) {
+  if (const json::Value* license = json::member(repository, "license")) {
     std::string spdx = text_of(*license, "spdx_id");
     if (spdx != "NOASSERTION") info.license = std::move(spdx);
   }
-  if (const json::Value* topics = release::member(repository, "topics");
+  if (const json::Value* topics = json::member(repository, "topics");
       topics != nullptr && topics->is_array()) {
     for (const json::Value& topic : *topics) {
       if (topic.is_string()) info.topics.push_back(topic.get<std::string>());
