@@ -2,7 +2,6 @@
 
 #include <set>
 
-#include "app/services.h"
 #include "monthly/icons/search.h"
 #include "runtime/task_set.h"
 #include "store/lock.h"
@@ -39,7 +38,7 @@ Status store_outcome(db::Connection& connection, const Outcome& outcome) {
 
 }  // namespace
 
-Result<IconMap> resolve(const std::shared_ptr<app::Services>& services,
+Result<IconMap> resolve(const std::shared_ptr<const IconServices>& services,
                         const std::vector<std::string>& repos, bool cached) {
   IconMap icons;
   runtime::TaskSet<std::optional<Outcome>> searches;
@@ -56,8 +55,8 @@ Result<IconMap> resolve(const std::shared_ptr<app::Services>& services,
       }
       if (cached) continue;
       searches.spawn([services, name](std::stop_token stop) {
-        const SearchContext context{services->client, services->endpoints, services->icon_search,
-                                    services->wall_clock, stop};
+        const SearchContext context{services->client, services->endpoints, services->search,
+                                    services->clock, stop};
         return download(context, name);
       });
     }

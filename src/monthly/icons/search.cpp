@@ -5,7 +5,7 @@
 
 #include "monthly/icons/score.h"
 #include "monthly/icons/thumbnail.h"
-#include "text/unicode.h"
+#include "text/lossy.h"
 
 namespace monthly::icons {
 namespace {
@@ -21,26 +21,6 @@ constexpr std::array<const char*, 6> fixed_paths = {"src-tauri/icons/icon.png",
                                                     "public/favicon.ico",
                                                     "favicon.ico",
                                                     "client/public/favicon.ico"};
-
-// The text with each ill-formed sequence replaced by U+FFFD; a cut may split the last character.
-std::string lossy_utf8(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : 2;
-    const std::string_view sequence = bytes.substr(i, length);
-    if (sequence.size() == length && text::valid_utf8(sequence)) {
-      text += sequence;
-      i += length;
-    } else {
-      text += "\xef\xbf\xbd";
-      ++i;
-    }
-  }
-  return text;
-}
 
 }  // namespace
 
@@ -72,7 +52,7 @@ std::optional<Outcome> download(const SearchContext& context, const std::string&
   const std::string base = context.endpoints.github_raw + "/" + repo + "/HEAD";
 
   if (const auto readme = fetch(context, base + "/README.md", readme_cap, true)) {
-    const auto path = logo_path(repo, lossy_utf8(*readme), context.endpoints.github_raw,
+    const auto path = logo_path(repo, text::lossy_utf8(*readme), context.endpoints.github_raw,
                                 context.endpoints.github_web);
     if (path) {
       if (auto icon = fetch_image(context, base, *path)) return Outcome{repo, std::move(*icon)};

@@ -1,0 +1,104 @@
+// The icon commands through the driver, against the loopback fakes.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <string>
+#include <vector>
+
+#include "driver_support.h"
+#include "fakes/fake_host.h"
+#include "json/strict.h"
+#include "monthly/icons/thumbnail.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
+#include "text/base64.h"
+
+extern char** environ;
+
+namespace {
+
+const std::string drawing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
+                            R"(<circle cx="32" cy="32" r="20" fill="#2060ff"/></svg>)";
+
+// Runs the driver on the lines; answers its exit status and output.
+std::pair<int, std::string> run_driver(const testkit::TempDir& folder, const std::string& input) {
+  testkit::write_file(folder / "input", input);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const auto in = (folder / "input").string();
+  const auto out = (folder / "output").string();
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const auto program = apptest::driver_program().string();
+  const auto config = (folder / "config.json").string();
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(config.c_str()),
+                             nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {-1, ""};
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testkit::read_file(folder / "output")};
+}
+
+TEST(DriverIcons, SearchesStoresAndAnswersIcons) {
+  testkit::TempDir folder;
+  fakes::FakeHost https;
+  for (const std::string repo : {"acme/site", "TwiN/gatus"}) {
+    const std::string raw = "https://raw.githubusercontent.com/" + repo + "/HEAD/";
+    https.route(raw + "README.md", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content("<img src=\"assets/logo.svg\">", "text/plain");
+    });
+    https.route(raw + "assets/logo.svg", [](const httplib::Request&, httplib::Response& r) {
+      r.set_content(drawing, "image/svg+xml");
+    });
+  }
+  const net::NetConfig network = https.net_config();
+  json::Value hosts = json::Value::object();
+  for (const auto& [host, target] : network.connect_to) hosts[host] = target;
+  const json::Value config{
+      {"data", (folder / "data").string()},
+      {"downloads", (folder / "Downloads" / "Tavelo").string()},
+      {"builtin", apptest::write_builtin(folder.path())},
+      {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
+      {"mac",
+       {{"sysctl", "/bin/false"},
+        {"brew_arm64", (folder / "no-brew").string()},
+        {"brew_x64", (folder / "no-brew").string()},
+        {"applications", (folder / "Applications").string()},
+        {"open", json::Value::array({"/bin/true"})}}},
+  };
+  testkit::write_file(folder / "config.json", json::write(config));
+
+  const auto [status, output] =
+      run_driver(folder, R"({"cmd":"public_icon","args":{"repo":"acme/site","cached":true}})"
+                         "\n"
+                         R"({"cmd":"public_icon","args":{"repo":"acme/site","cached":false}})"
+                         "\n"
+                         R"({"cmd":"public_icon","args":{"repo":"ACME/Site","cached":true}})"
+                         "\n"
+                         R"({"cmd":"monthly_icons","args":{"repos":["TwiN/gatus"]}})"
+                         "\n"
+                         R"({"cmd":"monthly_icons","args":{"repos":["acme/site"]}})"
+                         "\n");
+  EXPECT_EQ(status, 0);
+  const std::string icon = text::base64(monthly::icons::thumbnail(drawing).value());
+  EXPECT_EQ(output,
+            "{\"ok\":null}\n"
+            "{\"ok\":\"" +
+                icon +
+                "\"}\n"
+                "{\"ok\":\"" +
+                icon +
+                "\"}\n"
+                "{\"ok\":{\"TwiN/gatus\":\"" +
+                icon +
+                "\"}}\n"
+                "{\"err\":\"月刊未收录该仓库\"}\n");
+}
+
+}  // namespace
