@@ -105,7 +105,7 @@ describe('manageApps', () => {
     ['a running operation', [iina], 'upgrade', { installing: 'x/y' }, []],
     ['a scan', [iina], 'upgrade', { scanning: true }, []],
     ['a sync', [iina], 'upgrade', { syncing: true }, []],
-    ['an upgrade not in managed', [iina], 'upgrade', { inventory: { ...shown, managed: [] } }, ['应用状态已变化，请重新选择']],
+    ['an upgrade not in managed', [iina], 'upgrade', { inventory: { ...shown, managed: [] as string[] } }, ['应用状态已变化，请重新选择']],
     ['an upgrade no longer in updates', [iina, rect], 'upgrade', { updates: new Set(['iina/iina']) }, ['应用状态已变化，请重新选择']],
     ['a download begun since', [iina], 'uninstall', { busy: new Set(['iina/iina']) }, ['应用状态已变化，请重新选择']],
     ['the self-update installing', [iina], 'install', { updateInstalling: true }, ['正在安装 Tavelo 更新，请稍候']],

@@ -21,7 +21,7 @@ export const emptyInventory: Inventory = { versions: {}, managed: [], history: [
 export interface SoftwareItem {
   fullName: string;
   title: string;
-  version?: string;
+  version?: string | null;
 }
 
 export interface Preferences {

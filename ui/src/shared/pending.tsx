@@ -1,0 +1,21 @@
+// Stand-ins for the shell's catalog item, icon and ranked search until they land.
+export interface Item {
+  fullName: string;
+  title: string;
+  summary?: string;
+  version?: string | null;
+  projectIssue?: number;
+}
+
+export function ProjectIcon({ item }: { item: { title: string } }) {
+  return (
+    <span className="project-icon" aria-hidden="true">
+      {[...item.title][0] ?? ''}
+    </span>
+  );
+}
+
+export function rankItems<T extends Item>(items: readonly T[], text: string): T[] {
+  const key = text.trim().toLowerCase();
+  return items.filter((item) => item.title.toLowerCase().includes(key) || item.fullName.toLowerCase().includes(key));
+}
