@@ -29,7 +29,7 @@ export function SavedView({ items, platforms, actions, browse, notice }: SavedPr
 
   useEffect(() => {
     let shown = true;
-    invokeCommand<SetupList[]>('get_setup_lists').then(
+    invokeCommand('get_setup_lists').then(
       (answer) => shown && setLists(answer),
       (failure) => shown && setError(`读取清单失败，请重新打开我的收藏。${failureText(failure)}`),
     );
@@ -68,7 +68,7 @@ export function SavedView({ items, platforms, actions, browse, notice }: SavedPr
     setBusy(true);
     clearLines();
     try {
-      setExported(await invokeCommand<string>('export_setup_list', { id: list.id }));
+      setExported(await invokeCommand('export_setup_list', { id: list.id }));
     } catch (failure) {
       setError(`导出失败。${failureText(failure)}`);
     }
@@ -76,7 +76,7 @@ export function SavedView({ items, platforms, actions, browse, notice }: SavedPr
   };
 
   const save = async (id: number | null, name: string, repos: string[]) => {
-    const stored = await invokeCommand<SetupList>('save_setup_list', { id, name, repos });
+    const stored = await invokeCommand('save_setup_list', { id, name, repos });
     setLists((old) => {
       const current = old ?? [];
       return current.some((list) => list.id === stored.id)

@@ -1,10 +1,8 @@
 // The setup lists' names, the file the interface imports and the platform coverage of a list.
 
-export interface SetupList {
-  id: number;
-  name: string;
-  repos: string[];
-}
+import type { Answer } from '../../shell/answers';
+
+export type SetupList = Answer<'save_setup_list'>;
 
 export type Checked<T> = { ok: true; value: T } | { ok: false; error: string };
 

@@ -1,7 +1,8 @@
+import type { CommandName } from '../answers';
 import { failureText } from '../commands';
 import type { Inventory, Operation, SoftwareItem } from './types';
 
-export type Invoke = (name: string, args?: Record<string, unknown>) => Promise<unknown>;
+export type Invoke = (name: CommandName, args?: Record<string, unknown>) => Promise<unknown>;
 
 // What the scan and the Homebrew runner read and change of the shell's state. `state` is read at
 // the moment an operation starts.

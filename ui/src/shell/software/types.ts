@@ -1,20 +1,9 @@
+import type { Answer } from '../answers';
+
 // What the core's `installed` answers, and what the software state reads of a catalog item.
-export interface ActionRecord {
-  id: number;
-  repo: string;
-  operation: Operation;
-  version: string;
-  error: string;
-  created: number;
-}
-
-export type Operation = 'install' | 'upgrade' | 'uninstall';
-
-export interface Inventory {
-  versions: Record<string, string>;
-  managed: string[];
-  history: ActionRecord[];
-}
+export type Inventory = Answer<'installed'>;
+export type ActionRecord = Inventory['history'][number];
+export type Operation = ActionRecord['operation'];
 
 export const emptyInventory: Inventory = { versions: {}, managed: [], history: [] };
 

@@ -1,18 +1,7 @@
-// The answer of `check_update`.
-export interface UpdateRelease {
-  version: string;
-  target: string;
-  file: string;
-  size: number;
-  sha256: string;
-  publishedAt: string;
-  notes: string;
-}
+import type { Answer } from '../answers';
 
-export interface UpdateStatus {
-  source: string;
-  available: boolean;
-  release: UpdateRelease;
-}
+// The answer of `check_update`.
+export type UpdateStatus = Answer<'check_update'>;
+export type UpdateRelease = UpdateStatus['release'];
 
 export type UpdateOperation = 'check' | 'download' | 'install' | null;

@@ -48,7 +48,7 @@ describe('findUpdateTransfer', () => {
     ['a failed one with the exact name', { status: 'failed', done: 5, digest: '' }, true],
     ['a downloading one with the exact name', { status: 'downloading', done: 0, digest: '' }, true],
     ['a failed one under a free name', { status: 'failed', name: 'Tavelo-0.7.0-macos-arm64 (1).dmg', digest: '' }, false],
-  ])('%s: %s', (_, fields, found) => {
+  ] as [string, Partial<Transfer>, boolean][])('%s', (_, fields, found) => {
     const record = transfer(fields);
     expect(findUpdateTransfer([record], release)).toBe(found ? record : undefined);
   });

@@ -1,10 +1,11 @@
 import { useCallback, useMemo, useRef, useState } from 'react';
+import type { CommandName } from '../answers';
 import { failureText } from '../commands';
 import type { Transfer } from '../types';
 import { findUpdateTransfer } from './findUpdateTransfer';
 import type { UpdateOperation, UpdateStatus } from './types';
 
-type Invoke = (name: string, args?: Record<string, unknown>) => Promise<unknown>;
+type Invoke = (name: CommandName, args?: Record<string, unknown>) => Promise<unknown>;
 
 export interface UpdateNeeds {
   invoke: Invoke;
