@@ -1,4 +1,5 @@
 import { useEffect, useId, useRef, type ReactNode } from 'react';
+import './controls.css';
 
 // A modal dialog shown as soon as it mounts. Escape (the dialog's cancel) calls `onClose` unless
 // `locked`; `initial` names the element that takes the focus first (a CSS selector inside it).

@@ -5,6 +5,7 @@ import { EmptyState } from '../../shared/EmptyState';
 import { ProjectIcon, rankItems, type Item } from '../../shared/pending';
 import { historyMeta, historyOutcome, historyRows, libraryRow, metaLine, rowState, selectable, type LibraryRow } from './rows';
 import { SoftwareConfirm, type Confirmation } from './SoftwareConfirm';
+import '../../shared/controls.css';
 import './library.css';
 
 export interface LibraryActions {
@@ -88,7 +89,7 @@ export function LibraryView(props: LibraryProps) {
   };
 
   return (
-    <section className="library-view" aria-labelledby="library-title">
+    <section className="view-page library-view" aria-labelledby="library-title">
       <header className="view-head">
         <h1 id="library-title">软件库</h1>
         <div className="view-tools">
@@ -262,7 +263,7 @@ function Row({
         {(row.update || row.ignored) && (
           <button
             type="button"
-            className="button link"
+            className="link"
             disabled={locked}
             onClick={() => onIgnore(row.ignored ? undefined : (item.version ?? undefined))}
           >
@@ -274,7 +275,7 @@ function Row({
         </button>
         <button
           type="button"
-          className="button icon"
+          className="icon-button"
           aria-label={`卸载 ${item.title}`}
           title="前往系统卸载"
           disabled={locked || busy}

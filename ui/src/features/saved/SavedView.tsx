@@ -6,6 +6,7 @@ import { TileGrid, type Item } from '../../shared/pending';
 import { SetupListEditor, type Editor } from './SetupListEditor';
 import { SetupListTable } from './SetupListTable';
 import { readSetupListFile, type SetupList } from './setupLists';
+import '../../shared/controls.css';
 import './saved.css';
 
 export interface SavedProps {
@@ -103,7 +104,7 @@ export function SavedView({ items, platforms, actions, browse, notice }: SavedPr
   const closed = lists === null || busy;
 
   return (
-    <section className="saved-view" aria-labelledby="saved-title">
+    <section className="view-page saved-view" aria-labelledby="saved-title">
       <header className="view-head">
         <h1 id="saved-title">我的收藏</h1>
         <div className="view-tools">
@@ -146,11 +147,11 @@ export function SavedView({ items, platforms, actions, browse, notice }: SavedPr
       {exported && (
         <div className="export-notice" role="status">
           <span title={exported}>已导出至 {exported}</span>
-          <button type="button" className="button link" onClick={reveal}>
+          <button type="button" className="link" onClick={reveal}>
             <Folder size={16} aria-hidden="true" />
             打开文件夹
           </button>
-          <button type="button" className="button icon" aria-label="关闭导出提示" onClick={() => setExported('')}>
+          <button type="button" className="icon-button" aria-label="关闭导出提示" onClick={() => setExported('')}>
             <X size={16} aria-hidden="true" />
           </button>
         </div>
@@ -191,7 +192,7 @@ export function SavedView({ items, platforms, actions, browse, notice }: SavedPr
             </select>
             <button
               type="button"
-              className="button icon"
+              className="icon-button"
               aria-label="重命名"
               title="重命名"
               disabled={busy}
@@ -201,7 +202,7 @@ export function SavedView({ items, platforms, actions, browse, notice }: SavedPr
             </button>
             <button
               type="button"
-              className="button icon"
+              className="icon-button"
               aria-label="删除清单"
               title="删除清单"
               disabled={busy}

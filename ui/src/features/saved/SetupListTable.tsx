@@ -105,7 +105,7 @@ export function SetupListTable({
                   <td>
                     <button
                       type="button"
-                      className="button icon"
+                      className="icon-button"
                       title="移出清单"
                       aria-label={`移出 ${title}`}
                       disabled={locked}

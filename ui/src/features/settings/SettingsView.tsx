@@ -5,6 +5,7 @@ import { failureText, invokeCommand } from '../../shell/commands';
 import type { Machine } from '../../shell/types';
 import type { Update } from '../../shell/update/useUpdate';
 import { UpdateCard } from './UpdateCard';
+import '../../shared/controls.css';
 import './settings.css';
 
 export type Theme = 'system' | 'light' | 'dark';
@@ -53,7 +54,7 @@ export function SettingsView(props: SettingsProps) {
   const run = (call: Promise<unknown>) => void call.catch((failure) => notice(failureText(failure)));
 
   return (
-    <section className="settings-view" aria-labelledby="settings-title">
+    <section className="view-page settings-view" aria-labelledby="settings-title">
       <header className="view-head">
         <h1 id="settings-title">设置</h1>
       </header>
@@ -94,7 +95,7 @@ export function SettingsView(props: SettingsProps) {
         <p className="hint">仅影响新下载和清单导出。已有任务仍使用原位置。</p>
         <div className="card-buttons">
           {machine.directory !== machine.defaultDirectory && (
-            <button type="button" className="button link" disabled={changing} onClick={() => void changeFolder(true)}>
+            <button type="button" className="link" disabled={changing} onClick={() => void changeFolder(true)}>
               恢复默认
             </button>
           )}
@@ -136,7 +137,7 @@ export function SettingsView(props: SettingsProps) {
           {catalogRepository ? (
             <button
               type="button"
-              className="button link inline"
+              className="link inline"
               onClick={() => run(invokeCommand('github', { repo: catalogRepository, releases: false }))}
             >
               {'NilVarn '}

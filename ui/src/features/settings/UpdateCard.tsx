@@ -37,7 +37,7 @@ export function UpdateCard({ update, notice }: { update: Update; notice: (text: 
               <p className="numbers">
                 {formatBytes(transfer.done)} / {formatBytes(transfer.size)}
               </p>
-              <button type="button" className="button link" onClick={() => void run(invokeCommand('cancel', { id: transfer.id }))}>
+              <button type="button" className="link" onClick={() => void run(invokeCommand('cancel', { id: transfer.id }))}>
                 取消下载
               </button>
             </>
@@ -60,7 +60,7 @@ export function UpdateCard({ update, notice }: { update: Update; notice: (text: 
                 )}
                 <button
                   type="button"
-                  className={ready ? 'button link' : 'button primary'}
+                  className={ready ? 'link' : 'button primary'}
                   disabled={operation !== null}
                   onClick={() => void update.download()}
                 >
