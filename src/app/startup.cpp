@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "app/path_text.h"
 #include "app/services.h"
 #include "download/macos_homebrew.h"
 #include "store/lock.h"
+#include "text/lossy.h"
 
 namespace app {
 namespace {
@@ -76,8 +76,8 @@ Result<Startup> startup(Services& services) {
   const auto& default_directory = services.downloads.default_directory();
   auto directory = storage.download_directory(default_directory);
   if (!directory) return std::move(directory).take_error();
-  payload.machine.directory = path_text(*directory);
-  payload.machine.default_directory = path_text(default_directory);
+  payload.machine.directory = text::path_text(*directory);
+  payload.machine.default_directory = text::path_text(default_directory);
   return payload;
 }
 
