@@ -21,7 +21,6 @@
 #include "host/asset_table.h"
 #include "host/bridge.h"
 #include "host/context.h"
-#include "host/gate.h"
 #include "host/window.h"
 #include "json/strict.h"
 #include "store/catalog.h"
@@ -43,7 +42,7 @@ host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services) {
             reply(false, answer.error());
           }
         });
-    if (!handled) reply(false, host::not_found(name));
+    if (!handled) reply(false, app::not_found(name));
   };
 }
 
@@ -92,8 +91,8 @@ int main(int argc, char** argv) {
   if (const auto& texts = config->builtin) {
     builtin = {texts->main, texts->windows, texts->github, texts->practical, texts->projects};
   }
-  auto opened = app::Services::open(config->data / "library.db", config->downloads, builtin,
-                                    std::move(host));
+  auto opened =
+      app::Services::open(config->data / "library.db", config->downloads, builtin, std::move(host));
   if (!opened) return refuse("Tavelo failed to start: " + opened.error());
   services = std::move(*opened);
 
