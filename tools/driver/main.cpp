@@ -3,6 +3,7 @@
 // {"cmd": name, "args": {...}}, and writes one answer line for each: {"ok": value} or
 // {"err": "sentence"}. It ends at the end of its input.
 
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -101,7 +102,14 @@ int main(int argc, char** argv) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
-    std::cout << answer_line(*services, line) << std::endl;
+    std::string answer;
+    try {
+      answer = answer_line(*services, line);
+    } catch (const std::exception& fault) {
+      answer = error_line(std::string("request: ") + fault.what());
+    }
+    std::cout << answer << std::endl;
   }
+  (*services)->shutdown();
   return 0;
 }
