@@ -57,4 +57,7 @@ struct Context {
   };
 };
 
+// The stored record of one transfer, read under the storage lock (released on return).
+Result<Transfer> read_transfer(Context& context, std::int64_t id);
+
 }  // namespace download
