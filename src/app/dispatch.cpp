@@ -55,10 +55,9 @@ void invoke(const Command& command, std::shared_ptr<Services> services, json::Va
   }
   auto responder = std::make_shared<Responder>(std::move(respond));
   const std::shared_ptr<Services> owner = services;
-  const bool spawned = owner->tasks.spawn(
-      [&command, services = std::move(services), args = std::move(args), responder] {
-        (*responder)(run(command, services, args));
-      });
+  const bool spawned =
+      owner->tasks.spawn([&command, services = std::move(services), args = std::move(args),
+                          responder] { (*responder)(run(command, services, args)); });
   if (!spawned) {
     (*responder)(fail(owner->closing() ? std::string(runtime::shutting_down)
                                        : "Command " + std::string(command.name) + " failed"));

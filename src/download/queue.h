@@ -58,7 +58,7 @@ class Queue {
   std::filesystem::path default_directory_;
   runtime::Semaphore permits_{2};
   runtime::Poisonable<std::map<std::int64_t, Listener>> listeners_;
-  std::uint64_t next_serial_ = 0;  // guarded by the map's lock
+  std::uint64_t next_serial_ = 0;     // guarded by the map's lock
   std::atomic<bool> closed_ = false;  // set under the map's lock
 };
 

@@ -52,9 +52,8 @@ void work(const std::shared_ptr<Pool::State>& state) {
     if (state->queue.empty()) {
       if (state->stopping) return;  // `close` joins this thread
       ++state->idle;
-      const bool woken = state->wake.wait_for(hold, state->idle_limit, [&] {
-        return state->stopping || !state->queue.empty();
-      });
+      const bool woken = state->wake.wait_for(
+          hold, state->idle_limit, [&] { return state->stopping || !state->queue.empty(); });
       --state->idle;
       if (woken) continue;
       state->retire_self();  // idle too long
