@@ -177,8 +177,7 @@ void run_once(Context& context, Transfer& transfer, const Asset& source,
   const bool cancel_noted = noted(queue.finish(transfer.id, serial));
   if (!stored) {
     transfer.message = "记录保存失败，" + stored.error();
-<<<<<<< HEAD
-  } else if (cancel_noted && transfer.status == "paused") {
+  } else if (cancel_noted && transfer.status == transfer_status::paused) {
     cancel_after_pause(context, transfer);
   }
   context.notify(transfer);
@@ -189,10 +188,10 @@ void run_once(Context& context, Transfer& transfer, const Asset& source,
 void interrupted(Context& context, Transfer& transfer, std::uint64_t serial) {
   try {
     if (transfer.attempt != 0) {
-      transfer.status = "paused";
+      transfer.status = transfer_status::paused;
       transfer.message = "上次下载已中断";
     } else {
-      transfer.status = "failed";
+      transfer.status = transfer_status::failed;
       transfer.message = "上次下载已中断，请重试";
     }
     transfer.done = saved_bytes(context.queue, transfer);
@@ -216,10 +215,6 @@ void run(std::shared_ptr<Context> context, Transfer transfer, Asset source,
     run_once(*context, transfer, source, stop, serial, written);
   } catch (...) {
     if (!written) interrupted(*context, transfer, serial);
-=======
-  } else if (cancel_noted && transfer.status == transfer_status::paused) {
-    cancel_after_pause(*context, transfer);
->>>>>>> main
   }
 }
 
