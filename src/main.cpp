@@ -73,7 +73,7 @@ host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services) {
             reply(false, answer.error());
           }
         });
-    if (!handled) reply(false, host::not_found(name));
+    if (!handled) reply(false, app::not_found(name));
   };
 }
 
@@ -118,5 +118,9 @@ int main(int argc, char** argv) {
 
   (*guard)->watch([&window] { window.raise(); });
   gtk_main();
+  // The library's lock goes before the single-instance guard, so a new instance that the
+  // guard lets start finds the library free.
+  services->shutdown();
+  services.reset();
   return 0;
 }

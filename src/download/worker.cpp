@@ -12,7 +12,7 @@
 #include "download/publish.h"
 #include "download/sources.h"
 #include "store/lock.h"
-#include "text/unicode.h"
+#include "text/lossy.h"
 
 namespace download {
 namespace {
@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 struct Ending {
   bool complete = false;
   std::optional<fs::path> published;
+  // Stopped because the queue closed: nothing more is written, as at a process exit.
+  bool abandoned = false;
 };
 
 // The name of an unpinned transfer's partial file, which belongs to this run only.
@@ -30,27 +32,6 @@ fs::path own_partial_path(const Queue& queue, const Transfer& transfer) {
   return folder_of(queue, transfer) /
          (".tavelo-" + std::to_string(::getpid()) + "-" + std::to_string(transfer.id) + "-" +
           std::to_string(transfer.created) + ".part");
-}
-
-// Text of a path whose bytes may not be UTF-8.
-std::string path_text(const fs::path& path) {
-  const std::string& bytes = path.native();
-  if (text::valid_utf8(bytes)) return bytes;
-  std::string out;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t length = 1;
-    while (length <= 4 && at + length <= bytes.size() &&
-           !text::valid_utf8(std::string_view(bytes).substr(at, length)))
-      ++length;
-    if (length <= 4 && at + length <= bytes.size()) {
-      out.append(bytes, at, length);
-      at += length;
-    } else {
-      text::append_utf8(out, U'\uFFFD');
-      at += 1;
-    }
-  }
-  return out;
 }
 
 std::string verified_message(const Asset& source) {
@@ -72,7 +53,7 @@ Ending transfer_once(Context& context, Transfer& transfer, const Asset& source,
   Queue& queue = context.queue;
   const fs::path folder = folder_of(queue, transfer);
   const auto failed = [&](std::string message) {
-    transfer.status = "failed";
+    transfer.status = transfer_status::failed;
     transfer.message = std::move(message);
     return Ending{};
   };
@@ -102,7 +83,7 @@ Ending transfer_once(Context& context, Transfer& transfer, const Asset& source,
     offset = 0;
   }
 
-  transfer.status = "downloading";
+  transfer.status = transfer_status::downloading;
   transfer.done = offset;
   if (Status marked = store(context, transfer, std::nullopt); !marked)
     return failed(marked.error());
@@ -122,6 +103,7 @@ Ending transfer_once(Context& context, Transfer& transfer, const Asset& source,
     }
     failed(published.error());
   } else if (attempt.end == Attempt::End::stopped) {
+    if (queue.closed()) return Ending{.complete = false, .published = {}, .abandoned = true};
     stopped(transfer, attempt.stop);
   } else {
     failed(attempt.message);
@@ -142,7 +124,7 @@ void cancel_after_pause(Context& context, Transfer& transfer) {
   Result<Transfer> row = (*storage)->transfer(transfer.id);
   if (!row) return;
   // The row may have been resumed meanwhile; then it is no longer this task's.
-  if (row->status != "paused" || row->attempt != transfer.attempt) {
+  if (row->status != transfer_status::paused || row->attempt != transfer.attempt) {
     transfer = std::move(*row);
     return;
   }
@@ -152,44 +134,88 @@ void cancel_after_pause(Context& context, Transfer& transfer) {
   transfer = std::move(*row);
 }
 
-}  // namespace
-
-void run(std::shared_ptr<Context> context, Transfer transfer, Asset source,
-         runtime::StopReceiver stop, std::uint64_t serial) {
-  Queue& queue = context->queue;
+// The work of `run`; `written` is set once the final row is stored.
+void run_once(Context& context, Transfer& transfer, const Asset& source,
+              runtime::StopReceiver& stop, std::uint64_t serial, bool& written) {
+  Queue& queue = context.queue;
   Ending ending;
   {
     std::optional<runtime::Semaphore::Permit> permit = queue.permits().acquire(stop.token());
     if (permit) {
-      ending = transfer_once(*context, transfer, source, stop);
+      ending = transfer_once(context, transfer, source, stop);
+    } else if (queue.closed()) {
+      ending.abandoned = true;
     } else {
       stopped(transfer, stop.received().value_or(runtime::Stop::Cancel));
     }
     stop.close();
   }
+  if (ending.abandoned) {
+    (void)queue.finish(transfer.id, serial);
+    written = true;
+    return;
+  }
 
   std::optional<std::string> path;
   if (ending.complete) {
-    transfer.status = "complete";
-    transfer.name = path_text(ending.published->filename());
-    path = path_text(*ending.published);
+    transfer.status = transfer_status::complete;
+    transfer.name = text::path_text(ending.published->filename());
+    path = text::path_text(*ending.published);
   } else {
-    if (transfer.status == "paused" && noted(queue.cancel_noted(transfer.id, serial)))
+    if (transfer.status == transfer_status::paused &&
+        noted(queue.cancel_noted(transfer.id, serial)))
       mark_cancelled(transfer);
-    if (transfer.status == "cancelled") discard_partial(queue, transfer);
-    if (transfer.status != "cancelled" && transfer.status != "paused") transfer.status = "failed";
+    if (transfer.status == transfer_status::cancelled) discard_partial(queue, transfer);
+    if (transfer.status != transfer_status::cancelled && transfer.status != transfer_status::paused)
+      transfer.status = transfer_status::failed;
     transfer.done = saved_bytes(queue, transfer);
     transfer.digest.clear();
   }
 
-  const Status stored = store(*context, transfer, path);
+  const Status stored = store(context, transfer, path);
+  written = true;
   const bool cancel_noted = noted(queue.finish(transfer.id, serial));
   if (!stored) {
     transfer.message = "记录保存失败，" + stored.error();
-  } else if (cancel_noted && transfer.status == "paused") {
-    cancel_after_pause(*context, transfer);
+  } else if (cancel_noted && transfer.status == transfer_status::paused) {
+    cancel_after_pause(context, transfer);
   }
-  context->notify(transfer);
+  context.notify(transfer);
+}
+
+}  // namespace
+
+void interrupted(Context& context, Transfer& transfer, std::uint64_t serial) {
+  try {
+    if (transfer.attempt != 0) {
+      transfer.status = transfer_status::paused;
+      transfer.message = "上次下载已中断";
+    } else {
+      transfer.status = transfer_status::failed;
+      transfer.message = "上次下载已中断，请重试";
+    }
+    transfer.done = saved_bytes(context.queue, transfer);
+    transfer.digest.clear();
+    (void)store(context, transfer, std::nullopt);
+  } catch (...) {
+    // The row stays as it was; the next start repairs it.
+  }
+  try {
+    (void)context.queue.finish(transfer.id, serial);
+    context.notify(transfer);
+  } catch (...) {
+    // Nothing is left to tell.
+  }
+}
+
+void run(std::shared_ptr<Context> context, Transfer transfer, Asset source,
+         runtime::StopReceiver stop, std::uint64_t serial) {
+  bool written = false;
+  try {
+    run_once(*context, transfer, source, stop, serial, written);
+  } catch (...) {
+    if (!written) interrupted(*context, transfer, serial);
+  }
 }
 
 }  // namespace download
