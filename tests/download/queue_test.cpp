@@ -388,7 +388,8 @@ TEST_F(Queue, TheCompletionMessageNamesTheDigestThatWasChecked) {
   for (const Case& one : cases) {
     SCOPED_TRACE(one.message);
     testkit::Served file = serve(one.repo, "tool.dmg", 4000, /*with_digest=*/false);
-    if (one.digest) releases[one.repo].assets[0].digest = "sha512:" + testkit::sha512_hex(file.bytes);
+    if (one.digest)
+      releases[one.repo].assets[0].digest = "sha512:" + testkit::sha512_hex(file.bytes);
     const Transfer done = events.wait_final(start(one.repo, "tool.dmg").id);
     EXPECT_EQ(done.status, "complete");
     EXPECT_EQ(done.message, one.message);
