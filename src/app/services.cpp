@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "ai/translation_service.h"
 #include "app/release_context.h"
 #include "download/macos_open.h"
 #include "download/recover.h"
@@ -24,16 +25,22 @@ Result<std::shared_ptr<Services>> Services::open(const std::filesystem::path& da
   }
   auto shared_client = release::client(host.endpoints, host.network);
   if (!shared_client) return std::move(shared_client).take_error();
+  auto translation_client = translation::client({.network = host.network,
+                                                 .connect_timeout = host.connect_timeout,
+                                                 .timeout = host.translation_timeout});
+  if (!translation_client) return std::move(translation_client).take_error();
   return std::make_shared<Services>(std::move(*storage), std::move(*shared_client),
-                                    std::move(default_directory), builtin, std::move(host));
+                                    std::move(*translation_client), std::move(default_directory),
+                                    builtin, std::move(host));
 }
 
-Services::Services(Storage opened, net::Client shared_client,
+Services::Services(Storage opened, net::Client shared_client, net::Client translation_client,
                    std::filesystem::path default_download_directory,
                    const catalog::Builtin& builtin_data, Host host)
     : storage(std::move(opened)),
       client(std::move(shared_client)),
       downloads(std::move(default_download_directory)),
+      translator(std::move(translation_client)),
       notify(download::notifier(std::move(host.emit))),
       endpoints(std::move(host.endpoints)),
       network(std::move(host.network)),
@@ -42,6 +49,8 @@ Services::Services(Storage opened, net::Client shared_client,
       open_github(std::move(host.open_github)),
       pick_folder(std::move(host.pick_folder)),
       clock(host.clock ? std::move(host.clock) : [] { return std::chrono::steady_clock::now(); }),
+      connect_timeout(host.connect_timeout),
+      ai_timeout(host.ai_timeout),
       builtin(builtin_data),
       download_context{
           .storage = storage,
