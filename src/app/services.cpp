@@ -49,6 +49,8 @@ Services::Services(Storage opened, net::Client shared_client, net::Client transl
       open_github(std::move(host.open_github)),
       pick_folder(std::move(host.pick_folder)),
       clock(host.clock ? std::move(host.clock) : [] { return std::chrono::steady_clock::now(); }),
+      wall_clock(host.wall_clock ? std::move(host.wall_clock)
+                                 : runtime::WallClock(runtime::system_seconds)),
       connect_timeout(host.connect_timeout),
       ai_timeout(host.ai_timeout),
       builtin(builtin_data),

@@ -19,6 +19,7 @@
 #include "runtime/permit.h"
 #include "runtime/poisonable.h"
 #include "runtime/result.h"
+#include "runtime/wall_clock.h"
 #include "store/catalog.h"
 #include "store/storage.h"
 
@@ -44,6 +45,9 @@ struct Host {
   // The monotonic clock that the approval window and the progress events count by. Empty: the
   // steady clock.
   release::Clock clock;
+  // The wall clock that the star chart, the monthly list and other stored times read. Empty:
+  // the system's.
+  runtime::WallClock wall_clock;
   // Time-outs of the AI and translation clients: connecting, a whole AI exchange, a whole
   // translation request.
   net::Duration connect_timeout{10'000};
@@ -91,6 +95,7 @@ struct Services {
   Opener open_github;
   download::FolderPicker pick_folder;
   release::Clock clock;
+  runtime::WallClock wall_clock;  // whole Unix seconds
   net::Duration connect_timeout;
   net::Duration ai_timeout;
   catalog::Builtin builtin;  // the data the library was opened with, for the catalog sync
