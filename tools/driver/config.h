@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -35,6 +36,9 @@ struct BuiltinTexts {
 //                (optional)
 //   "picked"     the folder the folder picker answers every time (optional; without it every
 //                pick is cancelled)
+//   "timeouts"   {"connect", "ai", "translation"}: milliseconds for connecting, a whole AI
+//                exchange and a whole translation request (each optional; the program's own
+//                otherwise)
 struct Config {
   std::filesystem::path data;
   std::filesystem::path downloads;
@@ -43,6 +47,9 @@ struct Config {
   macos::Mac mac;
   std::optional<std::filesystem::path> events;
   std::optional<std::filesystem::path> picked;
+  std::optional<std::chrono::milliseconds> connect_timeout;
+  std::optional<std::chrono::milliseconds> ai_timeout;
+  std::optional<std::chrono::milliseconds> translation_timeout;
 };
 
 // Reads the configuration file; a missing or ill-typed key, an unknown key or an unreadable

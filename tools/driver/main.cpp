@@ -87,6 +87,10 @@ int main(int argc, char** argv) {
     return picked;
   };
 
+  if (config->connect_timeout) host.connect_timeout = *config->connect_timeout;
+  if (config->ai_timeout) host.ai_timeout = *config->ai_timeout;
+  if (config->translation_timeout) host.translation_timeout = *config->translation_timeout;
+
   catalog::Builtin builtin = catalog::builtin();
   if (const auto& texts = config->builtin) {
     builtin = {texts->main, texts->windows, texts->github, texts->practical, texts->projects};
