@@ -50,6 +50,16 @@ Result<json::Ordered> public_release(const std::shared_ptr<Services>& services,
 Result<json::Ordered> release(const std::shared_ptr<Services>& services, const Arguments& args);
 Result<json::Ordered> readme(const std::shared_ptr<Services>& services, const Arguments& args);
 
+// The monthly issues and the star chart.
+Result<json::Ordered> refresh_monthly(const std::shared_ptr<Services>& services,
+                                      const Arguments& args);
+Result<json::Ordered> monthly_document(const std::shared_ptr<Services>& services,
+                                       const Arguments& args);
+Result<json::Ordered> monthly_info(const std::shared_ptr<Services>& services,
+                                   const Arguments& args);
+Result<json::Ordered> refresh_charts(const std::shared_ptr<Services>& services,
+                                     const Arguments& args);
+
 // The AI assistant and translation.
 Result<json::Ordered> ask_ai(const std::shared_ptr<Services>& services, const Arguments& args);
 Result<json::Ordered> translate_readme(const std::shared_ptr<Services>& services,

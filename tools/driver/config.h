@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -36,6 +37,8 @@ struct BuiltinTexts {
 //                (optional)
 //   "picked"     the folder the folder picker answers every time (optional; without it every
 //                pick is cancelled)
+//   "clock"      the wall clock's start, in Unix seconds (optional; the system's clock
+//                otherwise); the input line {"clock": n} sets it to n
 //   "timeouts"   {"connect", "ai", "translation"}: milliseconds for connecting, a whole AI
 //                exchange and a whole translation request (each optional; the program's own
 //                otherwise)
@@ -47,6 +50,7 @@ struct Config {
   macos::Mac mac;
   std::optional<std::filesystem::path> events;
   std::optional<std::filesystem::path> picked;
+  std::optional<std::int64_t> clock;
   std::optional<std::chrono::milliseconds> connect_timeout;
   std::optional<std::chrono::milliseconds> ai_timeout;
   std::optional<std::chrono::milliseconds> translation_timeout;
