@@ -7,6 +7,7 @@
 
 #include "fakes/answers.h"
 #include "fakes/chat.h"
+#include "fakes/code_host_api.h"
 #include "fakes/fake_host.h"
 #include "fakes/gate.h"
 #include "json/strict.h"

@@ -7,6 +7,7 @@
 #include "ai/translation_keys.h"
 #include "fakes/answers.h"
 #include "fakes/chat.h"
+#include "fakes/code_host_api.h"
 #include "fakes/fake_host.h"
 #include "fakes/gate.h"
 #include "fixture.h"

@@ -1,7 +1,5 @@
 #include "fakes/chat.h"
 
-#include <algorithm>
-#include <mutex>
 #include <utility>
 
 namespace fakes {
@@ -102,23 +100,6 @@ Handler translation_service(std::function<std::string(const std::string&)> trans
       translated[key] = text.is_string() ? translate(text.get<std::string>()) : "";
     response.status = 200;
     response.set_content(completion(translated.dump()), "application/json");
-  };
-}
-
-Handler in_turn(std::vector<Handler> handlers) {
-  struct Turns {
-    std::mutex mutex;
-    std::size_t next = 0;
-  };
-  auto turns = std::make_shared<Turns>();
-  return [turns, handlers = std::move(handlers)](const httplib::Request& request,
-                                                 httplib::Response& response) {
-    std::size_t index = 0;
-    {
-      std::lock_guard lock(turns->mutex);
-      index = std::min(turns->next++, handlers.size() - 1);
-    }
-    handlers[index](request, response);
   };
 }
 

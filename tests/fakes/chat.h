@@ -1,13 +1,9 @@
 #pragma once
 
-#include <atomic>
-#include <cstddef>
 #include <functional>
-#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "fakes/fake_host.h"
 
@@ -38,8 +34,5 @@ std::optional<nlohmann::json> numbered_object(const httplib::Request& request);
 // A translation service that translates each numbered text with `translate` and answers the
 // object in a completion; 400 with a JSON error for a request it cannot read.
 Handler translation_service(std::function<std::string(const std::string&)> translate);
-
-// The handlers in turn, one per request; after the last, the last again. Safe from any thread.
-Handler in_turn(std::vector<Handler> handlers);
 
 }  // namespace fakes
