@@ -107,6 +107,16 @@ TEST(AskAi, StatusesDecideBeforeTheBodyIsRead) {
       {fakes::chat("screen recorder", "length"), refused},
   };
   providers.https.route("https://elsewhere.example/v1/chat/completions", fakes::chat("followed"));
+  // A body that never ends is never waited for: the status alone answers.
+  const std::pair<int, std::string> unread[] = {{401, "请检查 API Key 或模型访问权限"},
+                                                {429, "AI 请求过于频繁或额度已用完，请稍后重试"},
+                                                {500, "AI 服务暂不可用（HTTP 500）"}};
+  for (const auto& [status, expected] : unread) {
+    providers.https.route(custom_address, providers.https.stall_after(status, "{\"error\":", 5000));
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ask(providers, request("custom", marker, custom_address), 3s), "error: " + expected);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << status;
+  }
   for (const Case& c : cases) {
     providers.https.route(custom_address, c.handler);
     const std::string got = ask(providers, request("custom", marker, custom_address));
