@@ -158,7 +158,7 @@ Result<Config> read_config(const std::filesystem::path& file) {
   if (!root->is_object()) return fail("configuration must be an object");
   if (auto known = only_keys(*root,
                              {"data", "downloads", "builtin", "network", "mac", "events", "picked",
-                              "clock", "timeouts"},
+                              "clock", "endpoints", "timeouts"},
                              "configuration");
       !known) {
     return std::move(known).take_error();
@@ -201,6 +201,15 @@ Result<Config> read_config(const std::filesystem::path& file) {
   if (const auto clock = root->find("clock"); clock != root->end()) {
     if (!clock->is_number_integer()) return fail("configuration: clock must be an integer");
     config.clock = clock->get<std::int64_t>();
+  }
+  if (const auto endpoints = root->find("endpoints"); endpoints != root->end()) {
+    if (!endpoints->is_object()) return fail("endpoints must be an object");
+    if (auto known = only_keys(*endpoints, {"catalog_repository"}, "endpoints"); !known) {
+      return std::move(known).take_error();
+    }
+    auto repository = text(*endpoints, "catalog_repository", "endpoints");
+    if (!repository) return std::move(repository).take_error();
+    config.endpoints.catalog_repository = *repository;
   }
   if (const auto timeouts = root->find("timeouts"); timeouts != root->end()) {
     if (auto read = read_timeouts(*timeouts, config); !read) return std::move(read).take_error();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "download/macos_machine.h"
+#include "net/endpoints.h"
 #include "net/net_config.h"
 #include "runtime/result.h"
 
@@ -37,6 +38,8 @@ struct BuiltinTexts {
 //                (optional)
 //   "picked"     the folder the folder picker answers every time (optional; without it every
 //                pick is cancelled)
+//   "endpoints"  {"catalog_repository": text}: the outside catalog's repository, which has no
+//                real value (optional; empty otherwise)
 //   "clock"      the wall clock's start, in Unix seconds (optional; the system's clock
 //                otherwise); the input line {"clock": n} sets it to n
 //   "timeouts"   {"connect", "ai", "translation"}: milliseconds for connecting, a whole AI
@@ -51,6 +54,7 @@ struct Config {
   std::optional<std::filesystem::path> events;
   std::optional<std::filesystem::path> picked;
   std::optional<std::int64_t> clock;
+  Endpoints endpoints;
   std::optional<std::chrono::milliseconds> connect_timeout;
   std::optional<std::chrono::milliseconds> ai_timeout;
   std::optional<std::chrono::milliseconds> translation_timeout;
