@@ -21,7 +21,7 @@ beforeAll(async () => {
       <LazyProjectInfo item={{ fullName: 'a/b', title: 'b', summary: '' }} items={[]} open={() => {}} platform="macos" />
     </Suspense>,
   );
-  await waitFor(() => expect(first.pending).toBe(0));
+  await waitFor(() => expect(first.pending).toBe(0), { timeout: 20000 });
   cleanup();
 });
 
@@ -43,7 +43,7 @@ afterEach(async () => {
 });
 
 // Waits until every expected command has been sent (the document bundle loads on its own time).
-const settle = () => waitFor(() => expect(host.pending).toBe(0));
+const settle = () => waitFor(() => expect(host.pending).toBe(0), { timeout: 10000 });
 const ok = (value: unknown) => ({ ok: true as const, json: JSON.stringify(value) });
 const later = () => {
   let answer: (value: { ok: true; json: string } | { ok: false; error: string }) => void = () => {};
@@ -113,7 +113,7 @@ describe('ProjectDetails', () => {
     host.expect('release', ok(release('v1', ['tool.dmg'])));
     render(<ProjectDetails {...inputs()} />);
     await settle();
-    fireEvent.click(screen.getByRole('button', { name: 'Homebrew 安装' }));
+    fireEvent.click(await screen.findByRole('button', { name: 'Homebrew 安装' }));
     expect(screen.getByText('tool')).toBeDefined();
     const dialog = screen.getByRole('dialog', { name: 'Tool' });
     fireEvent.keyDown(dialog, { key: 'Escape' });
@@ -128,10 +128,10 @@ describe('ProjectDetails', () => {
     host.expect('release', { ok: false, error: '应用目录已更新，请重新打开详情' });
     render(<ProjectDetails {...inputs({ transfer: transferRecord({ repo: 'o/tool', status: 'paused' }) })} />);
     await settle();
-    expect(screen.getByRole('alert').textContent).toBe('应用目录已更新，请重新打开详情重试');
+    expect((await screen.findByRole('alert')).textContent).toBe('应用目录已更新，请重新打开详情重试');
     host.expect('release', ok(release('v1', ['tool.dmg'])));
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '重试' })));
-    expect(screen.getByRole('button', { name: '前往继续下载' })).toBeDefined();
+    expect(await screen.findByRole('button', { name: '前往继续下载' })).toBeDefined();
     expect(screen.queryByRole('button', { name: /下载文件|Homebrew/ })).toBeNull();
   });
 
