@@ -10,6 +10,7 @@ import { galleryImages } from './gallery';
 import { Screenshots } from './Screenshots';
 import { Text } from './Text';
 import { usageExcerpt } from './usageExcerpt';
+import '../shared/controls.css';
 
 export type Release = Answer<'release'>;
 type Info = Answer<'monthly_info'>;

@@ -1,5 +1,6 @@
 import { X } from 'lucide-react';
 import { useEffect, useRef, type ReactNode, type SyntheticEvent } from 'react';
+import '../../shared/controls.css';
 import './details.css';
 
 // The modal frame of a project's details: shown while mounted, a close button in its corner,

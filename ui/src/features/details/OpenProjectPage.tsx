@@ -2,6 +2,7 @@ import { ArrowRight } from 'lucide-react';
 import { curatedTitle } from '../../shared/catalog';
 import { ProjectIcon } from '../../shared/ProjectIcon';
 import { openRepo } from '../../shared/routes';
+import '../../shared/controls.css';
 import './details.css';
 
 // The content while the search text names a repository: an offer to open it in Tavelo.

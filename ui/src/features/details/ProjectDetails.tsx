@@ -284,7 +284,7 @@ export function ProjectDetails(props: DetailsInputs & Software) {
                   {asset.name}
                 </span>
               )}
-              <span className="hint">{formatSize(asset.size)}</span>
+              <span className="file-size">{formatSize(asset.size)}</span>
             </p>
           ) : (
             <p className="hint">未找到适合这台电脑的下载文件，可查看全部发行版。</p>

@@ -97,7 +97,7 @@ export function PublicProjectDetails({ repo, close, machine, onDownload, downloa
               {asset.name}
             </span>
           )}
-          <span className="hint">{formatSize(asset.size)}</span>
+          <span className="file-size">{formatSize(asset.size)}</span>
         </p>
         <div className="package-actions">
           <button type="button" className="primary" disabled={!!queuing} onClick={() => download('github')}>

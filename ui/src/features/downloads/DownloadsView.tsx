@@ -10,6 +10,7 @@ import type { ViewInputs } from '../../shell/slots';
 import type { Transfer } from '../../shell/types';
 import { TransferProgress } from './TransferProgress';
 import { percentOf, rowActions, showsProgress, isPinned, transferStatusText, updateRepository, type RowAction } from './transferRows';
+import '../../shared/controls.css';
 import './downloads.css';
 
 type Inputs = ViewInputs['downloads'];
