@@ -165,9 +165,14 @@ class DetailsInterface : public hosttest::Window {
     )JS");
   }
 
+  // Sets the theme and waits until the colours' transitions have ended (spinners run on).
   void theme(const std::string& session, const char* name) {
     script(session, std::string("document.documentElement.dataset.theme = '") + name +
-                        "'; setTimeout(() => arguments[0](true), 400)");
+                        "'; setTimeout(() => arguments[0](true), 100)");
+    EXPECT_TRUE(shows(session,
+                      "document.getAnimations().filter((a) => a.effect?.getTiming().iterations "
+                      "!== Infinity).length",
+                      0));
   }
 
   const char* toast = "document.querySelector('.toast')?.textContent ?? ''";
@@ -304,11 +309,12 @@ TEST_F(DetailsInterface, APublicRepositoryOpensThroughItsRouteToAQueuedDownload)
                          "!['class','src','alt','loading','referrerpolicy'].includes(a."
                          "name))).map((e) => e.outerHTML)"),
             Json::array());
-  EXPECT_EQ(evaluate(session,
-                     "[...document.querySelectorAll('.details .prose img')].map((i) => "
-                     "i.getAttribute('src')).filter((s) => "
-                     "!s.toLowerCase().startsWith('https://raw.githubusercontent.com/some/tool/'))"),
-            Json::array());
+  EXPECT_EQ(
+      evaluate(session,
+               "[...document.querySelectorAll('.details .prose img')].map((i) => "
+               "i.getAttribute('src')).filter((s) => "
+               "!s.toLowerCase().startsWith('https://raw.githubusercontent.com/some/tool/'))"),
+      Json::array());
   for (const char* text : {"script link", "data link", "anchor text"}) {
     script(session,
            "[...document.querySelectorAll('.details .prose *')].find((e) => e.textContent === " +
