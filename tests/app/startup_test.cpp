@@ -156,7 +156,7 @@ TEST(PathText, ReplacesIllFormedBytes) {
       {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
   };
-  for (const auto& c : cases) EXPECT_EQ(app::lossy_utf8(c.bytes), c.text);
+  for (const auto& c : cases) EXPECT_EQ(text::lossy_utf8(c.bytes), c.text);
 }
 
 TEST(Startup, WritesFoldersThatAreNotTextWithReplacements) {

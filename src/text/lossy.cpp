@@ -1,6 +1,6 @@
-#include "app/path_text.h"
+#include "text/lossy.h"
 
-namespace app {
+namespace text {
 namespace {
 
 constexpr std::string_view replacement = "\xEF\xBF\xBD";
@@ -63,4 +63,4 @@ std::string lossy_utf8(std::string_view bytes) {
   return out;
 }
 
-}  // namespace app
+}  // namespace text
