@@ -42,6 +42,8 @@ Services::Services(Storage opened, net::Client shared_client,
       open_github(std::move(host.open_github)),
       pick_folder(std::move(host.pick_folder)),
       clock(host.clock ? std::move(host.clock) : [] { return std::chrono::steady_clock::now(); }),
+      wall_clock(host.wall_clock ? std::move(host.wall_clock)
+                                 : runtime::WallClock(runtime::system_seconds)),
       builtin(builtin_data),
       download_context{
           .storage = storage,

@@ -18,6 +18,7 @@
 #include "runtime/permit.h"
 #include "runtime/poisonable.h"
 #include "runtime/result.h"
+#include "runtime/wall_clock.h"
 #include "store/catalog.h"
 #include "store/storage.h"
 
@@ -43,6 +44,9 @@ struct Host {
   // The monotonic clock that the approval window and the progress events count by. Empty: the
   // steady clock.
   release::Clock clock;
+  // The wall clock that the star chart, the monthly list and other stored times read. Empty:
+  // the system's.
+  runtime::WallClock wall_clock;
 };
 
 // The one shared state of the running program, shared by reference count with every command
@@ -84,7 +88,8 @@ struct Services {
   Opener open_github;
   download::FolderPicker pick_folder;
   release::Clock clock;
-  catalog::Builtin builtin;  // the data the library was opened with, for the catalog sync
+  runtime::WallClock wall_clock;  // whole Unix seconds
+  catalog::Builtin builtin;       // the data the library was opened with, for the catalog sync
 
   // What the download machinery uses of the fields above. Workers hold it through an aliasing
   // pointer (`download_context_of`), which keeps the whole shared state alive.

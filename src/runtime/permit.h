@@ -1,46 +1,34 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
-#include <semaphore>
+#include <stop_token>
 #include <utility>
+
+#include "runtime/semaphore.h"
 
 namespace runtime {
 
 // A lock of one permit that may be held across network waits. `try_take` never waits;
-// `take` waits its turn. The permit goes back when its hold is dropped. Safe from any thread.
+// `take` waits its turn: callers get the permit in the order they asked for it. The permit
+// goes back when its hold is dropped. Safe from any thread.
 class OnePermit {
  public:
-  class Hold {
-   public:
-    Hold(Hold&& other) noexcept : owner_(std::exchange(other.owner_, nullptr)) {}
-    Hold& operator=(Hold&&) = delete;
-    Hold(const Hold&) = delete;
-    ~Hold() {
-      if (owner_ != nullptr) owner_->semaphore_.release();
-    }
-
-   private:
-    friend class OnePermit;
-    explicit Hold(OnePermit* owner) : owner_(owner) {}
-    OnePermit* owner_;
-  };
+  using Hold = Semaphore::Permit;
 
   OnePermit() = default;
   OnePermit(const OnePermit&) = delete;
   OnePermit& operator=(const OnePermit&) = delete;
 
-  std::optional<Hold> try_take() {
-    if (!semaphore_.try_acquire()) return std::nullopt;
-    return Hold(this);
-  }
+  std::optional<Hold> try_take() { return semaphore_.try_acquire(); }
 
-  Hold take() {
-    semaphore_.acquire();
-    return Hold(this);
-  }
+  Hold take() { return std::move(*semaphore_.acquire(std::stop_token())); }
+
+  // How many callers wait in `take` now.
+  std::size_t waiters() { return semaphore_.waiters(); }
 
  private:
-  std::binary_semaphore semaphore_{1};
+  Semaphore semaphore_{1};
 };
 
 }  // namespace runtime

@@ -8,6 +8,7 @@
 #include "net/endpoints.h"
 #include "store/catalog.h"
 #include "store/repo_name.h"
+#include "text/rfc3339.h"
 
 namespace catalog {
 namespace {
@@ -67,39 +68,11 @@ bool valid_download(const json::Value& app, const std::string& full_name, Platfo
   return std::string_view(url).starts_with(prefix);
 }
 
-bool is_leap(int year) {
-  return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-// Reads `count` ASCII digits at `at`, or -1 when any byte is not a digit.
-int digits(std::string_view text, std::size_t at, std::size_t count) {
-  int value = 0;
-  for (std::size_t i = at; i < at + count; ++i) {
-    if (text[i] < '0' || text[i] > '9') return -1;
-    value = value * 10 + (text[i] - '0');
-  }
-  return value;
-}
-
 // The one form the catalog service writes: YYYY-MM-DDTHH:MM:SS.fffZ, a real UTC moment, so
 // that byte order is time order. A leap second (60) is refused: the service never writes one.
 bool valid_generated_at(std::string_view text) {
-  if (text.size() != 24 || text[10] != 'T' || text[23] != 'Z') return false;
-  if (text[4] != '-' || text[7] != '-' || text[13] != ':' || text[16] != ':' || text[19] != '.') {
-    return false;
-  }
-  const int year = digits(text, 0, 4);
-  const int month = digits(text, 5, 2);
-  const int day = digits(text, 8, 2);
-  const int hour = digits(text, 11, 2);
-  const int minute = digits(text, 14, 2);
-  const int second = digits(text, 17, 2);
-  const int fraction = digits(text, 20, 3);
-  if (year < 0 || month < 1 || month > 12 || day < 1 || fraction < 0) return false;
-  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  const int last = kDays[month - 1] + (month == 2 && is_leap(year) ? 1 : 0);
-  return day <= last && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 &&
-         second <= 59;
+  return text.size() == 24 && text[10] == 'T' && text[19] == '.' && text[23] == 'Z' &&
+         text.substr(17, 2) != "60" && text::rfc3339_seconds(text).has_value();
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "fakes/fake_host.h"
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 #include "fakes/served_hosts.h"
 #include "fakes/test_certificates.h"
@@ -26,6 +29,16 @@ std::string route_key(const std::string& address) {
   std::string path = slash == std::string_view::npos ? "/" : std::string(rest.substr(slash));
   path = path.substr(0, path.find_first_of("?#"));
   return host + path;
+}
+
+// The whole file, or false when it is not a regular file that can be read.
+bool read_file(const std::filesystem::path& path, std::string& out) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return false;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
 }
 
 }  // namespace
@@ -77,6 +90,29 @@ void FakeHost::route(const std::string& address, Handler handler) {
   routes_[route_key(address)] = std::move(handler);
 }
 
+void FakeHost::route_prefix(const std::string& address, Handler handler) {
+  std::lock_guard lock(mutex_);
+  prefixes_[route_key(address)] = std::move(handler);
+}
+
+void FakeHost::serve_folder(const std::string& address, std::filesystem::path folder) {
+  const std::string prefix = route_key(address);
+  const std::string path_prefix = prefix.substr(prefix.find('/'));
+  route_prefix(
+      address, [path_prefix, folder](const httplib::Request& request, httplib::Response& response) {
+        const std::filesystem::path relative =
+            std::filesystem::path(request.path.substr(path_prefix.size())).lexically_normal();
+        std::string body;
+        if (relative.empty() || relative.is_absolute() || *relative.begin() == ".." ||
+            !read_file(folder / relative, body)) {
+          response.status = 404;
+          return;
+        }
+        response.status = 200;
+        response.set_content(body, "text/plain");
+      });
+}
+
 std::vector<Seen> FakeHost::requests() const {
   std::lock_guard lock(mutex_);
   return seen_;
@@ -88,8 +124,18 @@ void FakeHost::dispatch(const httplib::Request& request, httplib::Response& resp
   {
     std::lock_guard lock(mutex_);
     seen_.push_back(Seen{request.method, host, request.target, request.headers, request.body});
-    if (const auto found = routes_.find(host + request.path); found != routes_.end())
+    const std::string key = host + request.path;
+    if (const auto found = routes_.find(key); found != routes_.end()) {
       handler = found->second;
+    } else {
+      std::size_t longest = 0;
+      for (const auto& [prefix, candidate] : prefixes_) {
+        if (key.starts_with(prefix) && prefix.size() > longest) {
+          longest = prefix.size();
+          handler = candidate;
+        }
+      }
+    }
   }
   if (!handler) {
     response.status = 404;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -47,6 +48,13 @@ class FakeHost {
   // not take part) with the handler; a later route for the same address replaces it. Requests
   // for other addresses get 404.
   void route(const std::string& address, Handler handler);
+  // Answers every request whose host and path begin with the address (a path prefix ending in
+  // "/"), unless an exact route takes it; the longest matching prefix wins.
+  void route_prefix(const std::string& address, Handler handler);
+  // Serves the files below `folder` under the address prefix: "prefix" + "a/b.md" answers the
+  // bytes of folder/a/b.md (200, "text/plain"), or 404 when there is no such file. Tests fill
+  // the folder as they go; it is read at each request.
+  void serve_folder(const std::string& address, std::filesystem::path folder);
 
   std::vector<Seen> requests() const;
   int port() const { return port_; }
@@ -76,7 +84,8 @@ class FakeHost {
   mutable std::mutex mutex_;
   std::condition_variable shutdown_signal_;
   bool shutting_down_ = false;
-  std::map<std::string, Handler> routes_;  // "host/path"
+  std::map<std::string, Handler> routes_;    // "host/path"
+  std::map<std::string, Handler> prefixes_;  // "host/path/"
   std::vector<Seen> seen_;
 };
 

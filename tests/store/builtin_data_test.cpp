@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using json::Value;
 
-const fs::path data_folder = fs::path(__FILE__).parent_path().parent_path().parent_path() / "data";
+const fs::path data_folder = fs::path(TAVELO_SOURCE_DIR) / "data";
 
 std::string lower(std::string text) {
   for (char& c : text) {

@@ -2,6 +2,7 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { BootScreen } from './BootScreen';
 import { FakeBridge } from './fakeBridge';
+import { startupPayload } from './testData';
 
 let host: FakeBridge;
 beforeEach(() => {
@@ -16,7 +17,7 @@ afterEach(() => {
 
 describe('BootScreen', () => {
   it('shows the reading line and hands over the payload', async () => {
-    const payload = { saved: [] };
+    const payload = startupPayload();
     host.expect('startup', { ok: true, json: JSON.stringify(payload) });
     const onReady = vi.fn();
     render(<BootScreen onReady={onReady} />);
@@ -32,12 +33,12 @@ describe('BootScreen', () => {
     render(<BootScreen onReady={onReady} />);
     expect((await screen.findByRole('alert')).textContent).toBe('数据暂时不可用');
 
-    host.expect('startup', { ok: true, json: '{}' });
+    host.expect('startup', { ok: true, json: JSON.stringify(startupPayload()) });
     await act(async () => {
       fireEvent.click(screen.getByRole('button', { name: '重试' }));
     });
     expect(screen.queryByRole('alert')).toBeNull();
-    expect(onReady).toHaveBeenCalledWith({});
+    expect(onReady).toHaveBeenCalledWith(startupPayload());
     expect(host.calls.map((call) => call.name)).toEqual(['startup', 'startup']);
   });
 
@@ -48,7 +49,7 @@ describe('BootScreen', () => {
     const { unmount } = render(<BootScreen onReady={onReady} />);
     await act(async () => {});
     unmount();
-    await act(async () => answer({ ok: true, json: '{}' }));
+    await act(async () => answer({ ok: true, json: JSON.stringify(startupPayload()) }));
     expect(onReady).not.toHaveBeenCalled();
   });
 });

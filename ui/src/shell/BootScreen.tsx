@@ -10,7 +10,7 @@ export function BootScreen({ onReady }: { onReady: (payload: Startup) => void })
 
   useEffect(() => {
     let shown = true;
-    invokeCommand<Startup>('startup').then(
+    invokeCommand('startup').then(
       (payload) => {
         if (shown) onReady(payload);
       },

@@ -1,32 +1,10 @@
-// One transfer record as the core writes it.
-export interface Transfer {
-  id: number;
-  repo: string;
-  name: string;
-  size: number;
-  done: number;
-  status: string;
-  message: string;
-  created: number;
-  digest: string;
-  tag: string;
-  expected: string;
-  mirror: boolean;
-  attempt: number;
-}
+import type { z } from 'zod';
+import type { appSchema, catalogSchema, chartsSchema, machineSchema, startupSchema, transferSchema } from './answers';
 
-// The start-up payload; the shell reads its fields.
-export interface Startup {
-  catalog: unknown;
-  charts: unknown;
-  monthly: unknown;
-  saved: string[];
-  history: Transfer[];
-  machine: {
-    platform: string;
-    arch: string;
-    packages: Record<string, string>;
-    directory: string;
-    defaultDirectory: string;
-  };
-}
+// The records the core sends, as their checked shapes (answers.ts) give them.
+export type Transfer = z.infer<typeof transferSchema>;
+export type CatalogApp = z.infer<typeof appSchema>;
+export type Catalog = z.infer<typeof catalogSchema>;
+export type Charts = z.infer<typeof chartsSchema>;
+export type Machine = z.infer<typeof machineSchema>;
+export type Startup = z.infer<typeof startupSchema>;
