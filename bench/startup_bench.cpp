@@ -35,6 +35,7 @@
 #include "startup/devtools_pipe.h"
 #include "startup/process_group.h"
 #include "startup/tree_memory.h"
+#include "support/ports.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -76,18 +77,6 @@ struct Sample {
   std::string state;
   Memory memory;
 };
-
-int free_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 double since(Clock::time_point begun) {
   return std::chrono::duration<double, std::milli>(Clock::now() - begun).count();
@@ -156,7 +145,7 @@ std::optional<Sample> run_window(const std::string& display, pid_t display_serve
   testkit::TempDir home;
   auto variables = fresh_home(home);
   variables.emplace_back("DISPLAY", display);
-  const int port = free_port();
+  const int port = testkit::free_port();
   ProcessGroup driver({"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port)},
                       {environment_with(variables), {}, true});
   if (!driver.started()) {

@@ -73,7 +73,7 @@ host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services) {
             reply(false, answer.error());
           }
         });
-    if (!handled) reply(false, host::not_found(name));
+    if (!handled) reply(false, app::not_found(name));
   };
 }
 

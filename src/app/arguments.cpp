@@ -107,12 +107,12 @@ Result<std::vector<Range>> read_ranges(const json::Value& value) {
   return ranges;
 }
 
-Result<Source> read_source(const json::Value& value) {
+Result<download::Source> read_source(const json::Value& value) {
   constexpr std::string_view expected = "`github` or `mirror`";
   if (!value.is_string()) return fail(invalid_type(value, expected));
   const auto& word = value.get_ref<const std::string&>();
-  if (word == "github") return Source::Github;
-  if (word == "mirror") return Source::Mirror;
+  if (word == "github") return download::Source::github;
+  if (word == "mirror") return download::Source::mirror;
   return fail("unknown variant, expected " + std::string(expected));
 }
 
@@ -240,8 +240,8 @@ const std::vector<std::string>& Arguments::texts(std::string_view key) const {
 const std::vector<Range>& Arguments::ranges(std::string_view key) const {
   return as<std::vector<Range>>(find(key), key);
 }
-std::optional<Source> Arguments::source(std::string_view key) const {
-  return as_optional<Source>(find(key), key);
+std::optional<download::Source> Arguments::source(std::string_view key) const {
+  return as_optional<download::Source>(find(key), key);
 }
 ::Operation Arguments::operation(std::string_view key) const {
   return as<::Operation>(find(key), key);

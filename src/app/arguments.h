@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ai/request.h"
+#include "download/source.h"
 #include "json/strict.h"
 #include "runtime/result.h"
 #include "store/software_history.h"
@@ -36,9 +37,6 @@ struct Param {
   ArgType type;
 };
 
-// Where a download comes from: the code host's own address or the mirror.
-enum class Source { Github, Mirror };
-
 // One excerpt of a source text, as UTF-16 offsets.
 struct Range {
   std::uint64_t start = 0;
@@ -50,9 +48,9 @@ struct Range {
 // not declare, or with another type than declared, is a programmer error and throws.
 class Arguments {
  public:
-  using Value =
-      std::variant<std::monostate, std::string, bool, std::uint32_t, std::int64_t,
-                   std::vector<std::string>, std::vector<Range>, Source, ::Operation, ai::Request>;
+  using Value = std::variant<std::monostate, std::string, bool, std::uint32_t, std::int64_t,
+                             std::vector<std::string>, std::vector<Range>, download::Source,
+                             ::Operation, ai::Request>;
 
   void add(std::string_view key, Value value) { values_.emplace_back(key, std::move(value)); }
 
@@ -64,7 +62,7 @@ class Arguments {
   std::optional<std::int64_t> optional_i64(std::string_view key) const;
   const std::vector<std::string>& texts(std::string_view key) const;
   const std::vector<Range>& ranges(std::string_view key) const;
-  std::optional<Source> source(std::string_view key) const;
+  std::optional<download::Source> source(std::string_view key) const;
   ::Operation operation(std::string_view key) const;
   const ai::Request& request(std::string_view key) const;
 

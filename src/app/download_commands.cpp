@@ -16,15 +16,10 @@ Result<json::Ordered> null_or_error(Status done) {
   return json::Ordered(nullptr);
 }
 
-std::optional<download::Source> download_source(std::optional<Source> source) {
-  if (!source) return std::nullopt;
-  return *source == Source::Mirror ? download::Source::mirror : download::Source::github;
-}
-
 }  // namespace
 
 Result<json::Ordered> download(const std::shared_ptr<Services>& services, const Arguments& args) {
-  const bool mirror = args.source("source") == Source::Mirror;
+  const bool mirror = args.source("source") == download::Source::mirror;
   auto started =
       download::start(download_context_of(services), args.text("repo"), args.text("name"), mirror);
   if (!started) return std::move(started).take_error();
@@ -43,7 +38,7 @@ Result<json::Ordered> pause(const std::shared_ptr<Services>& services, const Arg
 Result<json::Ordered> resume_download(const std::shared_ptr<Services>& services,
                                       const Arguments& args) {
   auto resumed = download::resume_download(download_context_of(services), args.i64("id"),
-                                           download_source(args.source("source")));
+                                           args.source("source"));
   if (!resumed) return std::move(resumed).take_error();
   return resumed->to_json();
 }

@@ -2,26 +2,12 @@
 
 #include <utility>
 
-#include "app/path_text.h"
 #include "app/services.h"
 #include "download/macos_homebrew.h"
 #include "store/lock.h"
+#include "text/lossy.h"
 
 namespace app {
-namespace {
-
-// The star chart before any is stored: no entries, never checked, no hold-off, no warning.
-json::Ordered empty_charts() {
-  json::Ordered charts = json::Ordered::object();
-  charts["entries"] = json::Ordered::object();
-  charts["checked"] = 0;
-  charts["next"] = 0;
-  charts["warning"] = "";
-  return charts;
-}
-
-}  // namespace
-
 json::Ordered Machine::to_json() const {
   json::Ordered out = json::Ordered::object();
   out["platform"] = platform;
@@ -40,7 +26,7 @@ Result<json::Ordered> Startup::to_json() const {
 
   json::Ordered out = json::Ordered::object();
   out["catalog"] = std::move(*catalog_value);
-  out["charts"] = charts;
+  out["charts"] = charts::to_json(charts);
   out["monthly"] = monthly::to_json(monthly);
   out["saved"] = saved;
   json::Ordered records = json::Ordered::array();
@@ -57,7 +43,7 @@ Result<Startup> startup(Services& services) {
 
   Startup payload;
   payload.catalog = storage.catalog;
-  payload.charts = empty_charts();
+  payload.charts = Charts::cached(storage.connection);
   payload.monthly = Monthly::cached(storage.connection);
 
   auto saved = storage.saved();
@@ -76,8 +62,8 @@ Result<Startup> startup(Services& services) {
   const auto& default_directory = services.downloads.default_directory();
   auto directory = storage.download_directory(default_directory);
   if (!directory) return std::move(directory).take_error();
-  payload.machine.directory = path_text(*directory);
-  payload.machine.default_directory = path_text(default_directory);
+  payload.machine.directory = text::path_text(*directory);
+  payload.machine.default_directory = text::path_text(default_directory);
   return payload;
 }
 

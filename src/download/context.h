@@ -52,4 +52,7 @@ struct Context {
   std::function<Clock::time_point()> now = [] { return Clock::now(); };
 };
 
+// The stored record of one transfer, read under the storage lock (released on return).
+Result<Transfer> read_transfer(Context& context, std::int64_t id);
+
 }  // namespace download

@@ -74,20 +74,15 @@ Result<Transfer> schedule(const std::shared_ptr<Context>& context, Transfer tran
 }
 
 Status pause(Context& context, std::int64_t id) {
-  Transfer transfer;
-  {
-    auto storage = lock_storage(context.storage);
-    if (!storage) return std::move(storage).take_error();
-    Result<Transfer> read = (*storage)->transfer(id);
-    if (!read) return std::move(read).take_error();
-    transfer = std::move(*read);
-  }
-  if (transfer.attempt == 0 || transfer.repo == "@tavelo") return fail("此任务不支持暂停");
+  Result<Transfer> transfer = read_transfer(context, id);
+  if (!transfer) return std::move(transfer).take_error();
+  if (transfer->attempt == 0 || transfer->repo == store::update_repository)
+    return fail("此任务不支持暂停");
   return context.queue.pause(id);
 }
 
 void mark_cancelled(Transfer& transfer) {
-  transfer.status = "cancelled";
+  transfer.status = transfer_status::cancelled;
   transfer.message = "已取消";
   transfer.done = 0;
   transfer.digest.clear();
@@ -104,7 +99,7 @@ Status cancel(Context& context, std::int64_t id) {
     Result<Transfer> read = (*storage)->transfer(id);
     if (!read) return std::move(read).take_error();
     transfer = std::move(*read);
-    if (transfer.status != "paused") return {};
+    if (transfer.status != transfer_status::paused) return {};
     mark_cancelled(transfer);
     if (Status updated = (*storage)->update(transfer, std::nullopt); !updated) return updated;
     discard_partial(context.queue, transfer);
@@ -119,16 +114,16 @@ Status remove(Context& context, std::int64_t id) {
   Result<Transfer> transfer = (*storage)->transfer(id);
   if (!transfer) return std::move(transfer).take_error();
   if (Status removed = (*storage)->remove_transfer(id); !removed) return removed;
-  if (transfer->status == "failed") discard_partial(context.queue, *transfer);
+  if (transfer->status == transfer_status::failed) discard_partial(context.queue, *transfer);
   return {};
 }
 
 std::string stopped(Transfer& transfer, runtime::Stop stop) {
   if (stop == runtime::Stop::Pause) {
-    transfer.status = "paused";
+    transfer.status = transfer_status::paused;
     transfer.message = transfer.expected ? "" : "无发布校验值，继续时将从头下载";
   } else {
-    transfer.status = "cancelled";
+    transfer.status = transfer_status::cancelled;
     transfer.message = "已取消";
   }
   return transfer.message;

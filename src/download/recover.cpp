@@ -9,7 +9,8 @@ Status recover(Storage& storage, const Queue& queue) {
   if (!transfers) return std::move(transfers).take_error();
   for (Transfer& transfer : *transfers) {
     if (transfer.attempt == 0) continue;
-    if (transfer.status != "paused" && transfer.status != "failed") continue;
+    if (transfer.status != transfer_status::paused && transfer.status != transfer_status::failed)
+      continue;
     const std::uint64_t saved = saved_bytes(queue, transfer);
     if (saved == transfer.done) continue;
     transfer.done = saved;

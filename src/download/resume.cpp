@@ -11,22 +11,19 @@ namespace {
 constexpr std::string_view cannot_resume = "此任务无法继续，请重新选择文件";
 
 bool resumable_status(const std::string& status) {
-  return status == "paused" || status == "failed" || status == "cancelled";
+  return status == transfer_status::paused || status == transfer_status::failed ||
+         status == transfer_status::cancelled;
 }
 
 }  // namespace
 
 Result<Transfer> resume_download(const std::shared_ptr<Context>& context, std::int64_t id,
                                  std::optional<Source> source) {
-  Transfer transfer;
-  {
-    auto storage = lock_storage(context->storage);
-    if (!storage) return std::move(storage).take_error();
-    Result<Transfer> read = (*storage)->transfer(id);
-    if (!read) return std::move(read).take_error();
-    transfer = std::move(*read);
-  }
-  if (transfer.repo == "@tavelo" || transfer.attempt == 0 || !resumable_status(transfer.status))
+  Result<Transfer> read = read_transfer(*context, id);
+  if (!read) return std::move(read).take_error();
+  Transfer transfer = std::move(*read);
+  if (transfer.repo == store::update_repository || transfer.attempt == 0 ||
+      !resumable_status(transfer.status))
     return fail(std::string(cannot_resume));
 
   if (Status confirmed = context->confirm(transfer.repo); !confirmed)
@@ -45,7 +42,7 @@ Result<Transfer> resume_download(const std::shared_ptr<Context>& context, std::i
                  candidate.size == transfer.size && candidate.digest == transfer.expected;
         });
     if (found == release->assets.end()) {
-      return fail(transfer.status == "paused"
+      return fail(transfer.status == transfer_status::paused
                       ? "版本、文件或校验值已变化，请取消暂停的任务后到详情页重新选择"
                       : "版本、文件或校验值已变化，请到详情页重新选择");
     }

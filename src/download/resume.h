@@ -5,13 +5,11 @@
 #include <optional>
 
 #include "download/context.h"
+#include "download/source.h"
 #include "runtime/result.h"
 #include "store/transfer.h"
 
 namespace download {
-
-// Where a transfer's bytes are to come from, as the interface asks.
-enum class Source { github, mirror };
 
 // Puts a paused, failed or cancelled pinned transfer back into the queue once the approval
 // window holds a fresh release that still lists its file (tag, name, size and digest), with one

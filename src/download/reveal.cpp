@@ -9,6 +9,7 @@
 #include "download/macos_open.h"
 #include "download/partial.h"
 #include "store/lock.h"
+#include "text/lossy.h"
 
 namespace download {
 namespace {
@@ -16,14 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 
 Status reveal_file(Context& context, std::int64_t id) {
+  Result<Transfer> transfer = read_transfer(context, id);
+  if (!transfer) return std::move(transfer).take_error();
   fs::path path;
-  Transfer transfer;
   {
     auto storage = lock_storage(context.storage);
     if (!storage) return std::move(storage).take_error();
-    Result<Transfer> read = (*storage)->transfer(id);
-    if (!read) return std::move(read).take_error();
-    transfer = std::move(*read);
     auto statement = (*storage)->connection.prepare(
         "SELECT path FROM transfers WHERE id=?1 AND status='complete'");
     if (!statement) return std::move(statement).take_error();
@@ -35,9 +34,13 @@ Status reveal_file(Context& context, std::int64_t id) {
     if (!stored || !*stored) return fail("未找到下载记录");
     path = fs::path(**stored);
   }
-  if (!path.is_absolute() || !same_folder(path.parent_path(), folder_of(context.queue, transfer)))
+  // The record holds the path as text; the transfer's folder is compared in that spelling and
+  // the file is revealed in the folder itself.
+  const fs::path folder = folder_of(context.queue, *transfer);
+  if (!path.is_absolute() ||
+      !same_folder(text::path_text(path.parent_path()), text::path_text(folder)))
     return fail("下载目录已变更");
-  return macos::reveal(context.mac, path, true);
+  return macos::reveal(context.mac, folder / path.filename(), true);
 }
 
 Status reveal_folder(Context& context) {

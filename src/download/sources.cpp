@@ -5,7 +5,6 @@
 namespace download {
 namespace {
 
-constexpr std::string_view update_repository = "@tavelo";
 constexpr std::string_view no_connection = "无法连接下载源，请检查网络后重试";
 
 // A failure that met a stop is the stop's doing: the attempt was abandoned where it waited.
@@ -46,7 +45,7 @@ Attempt catalog_attempt(const runtime::StopReceiver& stop, const Asset& source, 
 Attempt open_source(const runtime::StopReceiver& stop, const Asset& source, Transfer& transfer,
                     PartialFile& file, Context& context) {
   if (const auto received = stop.received()) return Attempt::stopped(*received);
-  if (transfer.repo == update_repository) {
+  if (transfer.repo == store::update_repository) {
     // Without an update source the package cannot be fetched, as when its client cannot be built.
     if (!context.update_attempt) return settle(stop, Attempt::failed("无法读取 GitHub 正式版"));
     return settle(stop, context.update_attempt(stop, source, transfer, file));

@@ -12,7 +12,7 @@
 #include "download/publish.h"
 #include "download/sources.h"
 #include "store/lock.h"
-#include "text/unicode.h"
+#include "text/lossy.h"
 
 namespace download {
 namespace {
@@ -30,27 +30,6 @@ fs::path own_partial_path(const Queue& queue, const Transfer& transfer) {
   return folder_of(queue, transfer) /
          (".tavelo-" + std::to_string(::getpid()) + "-" + std::to_string(transfer.id) + "-" +
           std::to_string(transfer.created) + ".part");
-}
-
-// Text of a path whose bytes may not be UTF-8.
-std::string path_text(const fs::path& path) {
-  const std::string& bytes = path.native();
-  if (text::valid_utf8(bytes)) return bytes;
-  std::string out;
-  for (std::size_t at = 0; at < bytes.size();) {
-    std::size_t length = 1;
-    while (length <= 4 && at + length <= bytes.size() &&
-           !text::valid_utf8(std::string_view(bytes).substr(at, length)))
-      ++length;
-    if (length <= 4 && at + length <= bytes.size()) {
-      out.append(bytes, at, length);
-      at += length;
-    } else {
-      text::append_utf8(out, U'\uFFFD');
-      at += 1;
-    }
-  }
-  return out;
 }
 
 std::string verified_message(const Asset& source) {
@@ -72,7 +51,7 @@ Ending transfer_once(Context& context, Transfer& transfer, const Asset& source,
   Queue& queue = context.queue;
   const fs::path folder = folder_of(queue, transfer);
   const auto failed = [&](std::string message) {
-    transfer.status = "failed";
+    transfer.status = transfer_status::failed;
     transfer.message = std::move(message);
     return Ending{};
   };
@@ -102,7 +81,7 @@ Ending transfer_once(Context& context, Transfer& transfer, const Asset& source,
     offset = 0;
   }
 
-  transfer.status = "downloading";
+  transfer.status = transfer_status::downloading;
   transfer.done = offset;
   if (Status marked = store(context, transfer, std::nullopt); !marked)
     return failed(marked.error());
@@ -142,7 +121,7 @@ void cancel_after_pause(Context& context, Transfer& transfer) {
   Result<Transfer> row = (*storage)->transfer(transfer.id);
   if (!row) return;
   // The row may have been resumed meanwhile; then it is no longer this task's.
-  if (row->status != "paused" || row->attempt != transfer.attempt) {
+  if (row->status != transfer_status::paused || row->attempt != transfer.attempt) {
     transfer = std::move(*row);
     return;
   }
@@ -170,14 +149,16 @@ void run(std::shared_ptr<Context> context, Transfer transfer, Asset source,
 
   std::optional<std::string> path;
   if (ending.complete) {
-    transfer.status = "complete";
-    transfer.name = path_text(ending.published->filename());
-    path = path_text(*ending.published);
+    transfer.status = transfer_status::complete;
+    transfer.name = text::path_text(ending.published->filename());
+    path = text::path_text(*ending.published);
   } else {
-    if (transfer.status == "paused" && noted(queue.cancel_noted(transfer.id, serial)))
+    if (transfer.status == transfer_status::paused &&
+        noted(queue.cancel_noted(transfer.id, serial)))
       mark_cancelled(transfer);
-    if (transfer.status == "cancelled") discard_partial(queue, transfer);
-    if (transfer.status != "cancelled" && transfer.status != "paused") transfer.status = "failed";
+    if (transfer.status == transfer_status::cancelled) discard_partial(queue, transfer);
+    if (transfer.status != transfer_status::cancelled && transfer.status != transfer_status::paused)
+      transfer.status = transfer_status::failed;
     transfer.done = saved_bytes(queue, transfer);
     transfer.digest.clear();
   }
@@ -186,7 +167,7 @@ void run(std::shared_ptr<Context> context, Transfer transfer, Asset source,
   const bool cancel_noted = noted(queue.finish(transfer.id, serial));
   if (!stored) {
     transfer.message = "记录保存失败，" + stored.error();
-  } else if (cancel_noted && transfer.status == "paused") {
+  } else if (cancel_noted && transfer.status == transfer_status::paused) {
     cancel_after_pause(*context, transfer);
   }
   context->notify(transfer);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "host/policy.h"
+#include "text/lossy.h"
 
 namespace host {
 namespace {
@@ -29,56 +30,6 @@ std::string percent_decode(std::string_view text) {
   return out;
 }
 
-// Replaces each maximal ill-formed subsequence with U+FFFD, as the WHATWG decoder does.
-std::string utf8_lossy(std::string_view bytes) {
-  static constexpr std::string_view replacement = "\xEF\xBF\xBD";
-  std::string out;
-  out.reserve(bytes.size());
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    const auto lead = static_cast<unsigned char>(bytes[i]);
-    if (lead < 0x80) {
-      out += bytes[i++];
-      continue;
-    }
-    std::size_t need = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      need = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      need = 2;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      need = 3;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      out += replacement;
-      ++i;
-      continue;
-    }
-    std::size_t j = i + 1;
-    std::size_t seen = 0;
-    while (seen < need && j < bytes.size()) {
-      const auto next = static_cast<unsigned char>(bytes[j]);
-      if (next < low || next > high) break;
-      low = 0x80;
-      high = 0xBF;
-      ++j;
-      ++seen;
-    }
-    if (seen == need) {
-      out.append(bytes.substr(i, j - i));
-    } else {
-      out += replacement;
-    }
-    i = j;
-  }
-  return out;
-}
-
 bool ends_with(std::string_view text, std::string_view suffix) {
   return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
@@ -93,7 +44,7 @@ std::string request_key(std::string_view uri) {
     uri = path_start == std::string_view::npos ? std::string_view() : uri.substr(path_start);
   }
   if (!uri.empty() && uri.back() == '/') uri.remove_suffix(1);
-  std::string path = utf8_lossy(percent_decode(uri));
+  std::string path = text::lossy_utf8(percent_decode(uri));
   if (path.empty()) return "/index.html";
   if (path.front() == '/') path.erase(0, 1);
   if (path.empty() || path.front() != '/') path.insert(path.begin(), '/');

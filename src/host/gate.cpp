@@ -15,10 +15,6 @@ std::string not_allowed(std::string_view name) {
   return "Command " + std::string(name) + " not allowed by ACL";
 }
 
-std::string not_found(std::string_view name) {
-  return "Command " + std::string(name) + " not found";
-}
-
 bool on_app_origin(std::string_view uri) {
   if (!uri.starts_with(app_origin)) return false;
   const std::string_view rest = uri.substr(app_origin.size());

@@ -13,8 +13,6 @@ Route route_command(std::string_view name);
 
 // "Command " + name + " not allowed by ACL"
 std::string not_allowed(std::string_view name);
-// "Command " + name + " not found"
-std::string not_found(std::string_view name);
 
 // True for an address on the application origin itself (tavelo://localhost), nothing else.
 bool on_app_origin(std::string_view uri);

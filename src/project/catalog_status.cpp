@@ -1,11 +1,13 @@
 #include "project/catalog_status.h"
 
+#include "json/member.h"
 #include "json/strict.h"
-#include "project/json_member.h"
 #include "project/text_request.h"
 
 namespace release {
 namespace {
+
+using json::member;
 
 // The text at `security` then `state` of the answer's body, or "unknown".
 std::string state_of(net::Response& answer) {

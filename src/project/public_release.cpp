@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "json/member.h"
 #include "project/catalog_status.h"
-#include "project/json_member.h"
 #include "project/readme_cache.h"
 #include "project/release_parse.h"
 #include "project/repository_metadata.h"
@@ -13,17 +13,14 @@
 namespace release {
 namespace {
 
+using json::text_member;
+
 constexpr std::string_view notes_path = "CHANGELOG.md";
 
 Status admitted(runtime::Poisonable<Storage>& storage, std::string_view repo) {
   auto held = lock_storage(storage);
   if (!held) return std::move(held).take_error();
   return (*held)->require_external(repo);
-}
-
-const std::string* text_member(const json::Value& object, const char* key) {
-  const json::Value* value = member(object, key);
-  return value != nullptr && value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
 }
 
 }  // namespace

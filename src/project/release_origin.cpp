@@ -2,22 +2,19 @@
 
 #include <string>
 
+#include "json/member.h"
 #include "project/asset_choice.h"
 #include "project/digest.h"
-#include "project/json_member.h"
 #include "text/unicode.h"
 
 namespace release {
 namespace {
 
-bool is_text(const json::Value& object, const char* key) {
-  const json::Value* value = member(object, key);
-  return value != nullptr && value->is_string();
-}
+using json::member;
+using json::text_member;
 
-const std::string* text_member(const json::Value& object, const char* key) {
-  const json::Value* value = member(object, key);
-  return value != nullptr && value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
+bool is_text(const json::Value& object, const char* key) {
+  return text_member(object, key) != nullptr;
 }
 
 // The download object for this Mac: the Intel one on "x64" when there is one.

@@ -2,12 +2,14 @@
 
 #include <utility>
 
+#include "json/member.h"
 #include "project/asset_choice.h"
-#include "project/json_member.h"
 #include "project/release_tag.h"
 
 namespace release {
 namespace {
+
+using json::member;
 
 constexpr std::size_t max_notes_characters = 12000;
 

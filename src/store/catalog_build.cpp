@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "json/member.h"
 #include "store/catalog.h"
 #include "text/unicode.h"
 
@@ -23,12 +24,7 @@ constexpr std::array<std::string_view, 6> kProjectKeys = {"title",  "summary",  
                                                           "github", "community", "reference"};
 constexpr std::array<std::string_view, 3> kPracticalKeys = {"title", "summary", "localCategory"};
 
-const std::string* text_member(const json::Value& value, std::string_view key) {
-  if (!value.is_object()) return nullptr;
-  const auto found = value.find(key);
-  if (found == value.end() || !found->is_string()) return nullptr;
-  return &found->get_ref<const std::string&>();
-}
+using json::text_member;
 
 // True when `downloads` → word → `file` is the boolean true.
 bool has_file(const json::Value& entry, Platform platform) {

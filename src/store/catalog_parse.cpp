@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "json/member.h"
 #include "net/endpoints.h"
 #include "store/catalog.h"
 #include "store/repo_name.h"
@@ -39,12 +40,7 @@ bool is_count(const json::Value& app, const char* key) {
   return found->is_number_unsigned() || found->get<std::int64_t>() >= 0;
 }
 
-// The member `key` of `value` when `value` is an object holding it.
-const json::Value* member(const json::Value& value, std::string_view key) {
-  if (!value.is_object()) return nullptr;
-  const auto found = value.find(key);
-  return found == value.end() ? nullptr : &*found;
-}
+using json::member;
 
 const std::string& code_host_web() {
   static const std::string web = Endpoints{}.github_web;

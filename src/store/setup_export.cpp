@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "json/strict.h"
+#include "text/lossy.h"
 #include "text/unicode.h"
 
 namespace setup_lists {
@@ -94,7 +95,7 @@ Result<std::string> export_file(const SetupList& list, const std::filesystem::pa
   for (int n = 0; n <= max_suffix; ++n) {
     const std::string suffix = n == 0 ? "" : " (" + std::to_string(n) + ")";
     const std::filesystem::path target = folder / ("Tavelo-" + stem + suffix + ".json");
-    if (::link(pending->path().c_str(), target.c_str()) == 0) return target.string();
+    if (::link(pending->path().c_str(), target.c_str()) == 0) return text::path_text(target);
     if (errno != EEXIST) return fail("无法保存清单，请检查下载目录");
   }
   return fail("下载目录中的同名文件过多");

@@ -13,7 +13,8 @@ namespace setup_lists {
 std::string export_document(const SetupList& list);
 
 // Writes the list's export file into `folder` (created when missing) under the first free name
-// "Tavelo-" + stem + suffix + ".json", never replacing a file; answers the written file's path.
+// "Tavelo-" + stem + suffix + ".json", never replacing a file; answers the written file's path
+// as text (lossy where the folder's bytes are not UTF-8).
 Result<std::string> export_file(const SetupList& list, const std::filesystem::path& folder);
 
 }  // namespace setup_lists

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "json/strict.h"
 #include "runtime/result.h"
@@ -35,7 +36,20 @@ struct Transfer {
   json::Ordered to_json() const;
 };
 
+// The words of a transfer's `status`.
+namespace transfer_status {
+inline constexpr std::string_view queued = "queued";
+inline constexpr std::string_view downloading = "downloading";
+inline constexpr std::string_view paused = "paused";
+inline constexpr std::string_view complete = "complete";
+inline constexpr std::string_view failed = "failed";
+inline constexpr std::string_view cancelled = "cancelled";
+}  // namespace transfer_status
+
 namespace store {
+
+// The repository name of the program's own update package in the transfer records.
+inline constexpr std::string_view update_repository = "@tavelo";
 
 // The select that reads transfer rows in the column order `Transfer::from_row` expects.
 inline constexpr std::string_view transfer_select =

@@ -13,7 +13,7 @@ Result<Transfer> Storage::add_transfer(std::string_view repo, std::string_view n
                                        std::uint64_t size,
                                        const std::optional<std::string>& expected) {
   if (installer.busy) return fail(std::string(installing_update));
-  if (repo != "@tavelo") {
+  if (repo != store::update_repository) {
     if (auto known = require_known(repo, expected); !known) return std::move(known).take_error();
   }
   {
@@ -135,7 +135,7 @@ Status Storage::requeue(Transfer& transfer, bool mirror) {
     if (*changed != 1) return fail(std::string(changed_or_busy));
   }
   if (auto committed = transaction->commit(); !committed) return committed;
-  transfer.status = "queued";
+  transfer.status = transfer_status::queued;
   transfer.message.clear();
   transfer.digest.clear();
   transfer.attempt += 1;

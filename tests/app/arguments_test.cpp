@@ -212,7 +212,7 @@ TEST(ArgumentDecoding, HandsTheDecodedValuesToTheBody) {
 
   auto download = decode("download", R"({"repo":"a/b","name":"f","source":"github"})");
   ASSERT_TRUE(download.ok());
-  EXPECT_EQ(download->source("source"), app::Source::Github);
+  EXPECT_EQ(download->source("source"), download::Source::github);
 
   auto ask = decode(
       "ask_ai",

@@ -101,6 +101,30 @@ TEST(SetupLists, ExportWritesIntoTheCurrentDownloadFolder) {
   EXPECT_EQ(files, 1u);
 }
 
+// A folder whose bytes are not UTF-8 answers the written path as lossy text, once per export.
+TEST(SetupLists, ExportIntoAFolderThatIsNotTextAnswersItsLossyPath) {
+  apptest::Core core;
+  ASSERT_EQ(run(core, "save_setup_list", R"({"name":"工具","repos":["a/b"]})"),
+            R"({"id":1,"name":"工具","repos":["a/b"]})");
+  const auto odd = core.folder / "Down\xE2\x82loads";
+  {
+    auto storage = lock_storage(core.services->storage);
+    ASSERT_TRUE(storage.ok());
+    ASSERT_TRUE((*storage)->set_download_directory(odd.string()).ok());
+  }
+  const auto spelled = (core.folder / "Down\uFFFDloads").string();
+  EXPECT_EQ(run(core, "export_setup_list", R"({"id":1})"),
+            json::write(json::Value(spelled + "/Tavelo-工具.json")));
+  EXPECT_EQ(run(core, "export_setup_list", R"({"id":1})"),
+            json::write(json::Value(spelled + "/Tavelo-工具 (1).json")));
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(odd)) {
+    (void)entry;
+    ++files;
+  }
+  EXPECT_EQ(files, 2u);
+}
+
 TEST(Services, DownloadDirectoryIsTheStoredFolderElseTheDefault) {
   apptest::Core core;
   auto folder = core.services->download_directory();

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/dispatch.h"
-#include "app/path_text.h"
 #include "download/macos_casks.h"
 #include "fixture.h"
 #include "monthly/builtin.h"
@@ -143,20 +142,6 @@ TEST(Startup, PoisonedStorageAnswersDataUnavailable) {
   auto folder = core.services->download_directory();
   ASSERT_FALSE(folder.ok());
   EXPECT_EQ(folder.error(), "数据暂时不可用");
-}
-
-TEST(PathText, ReplacesIllFormedBytes) {
-  const struct {
-    std::string bytes, text;
-  } cases[] = {
-      {"/Users/张三/Downloads/Tavelo", "/Users/张三/Downloads/Tavelo"},
-      {"/a\xFF/b", "/a\uFFFD/b"},
-      {"/a\xE4\xB8/b", "/a\uFFFD/b"},          // a cut three-byte sequence is one replacement
-      {"/a\xC0\xAF", "/a\uFFFD\uFFFD"},        // an overlong form: each byte replaced
-      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},  // a surrogate
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-  };
-  for (const auto& c : cases) EXPECT_EQ(text::lossy_utf8(c.bytes), c.text);
 }
 
 TEST(Startup, WritesFoldersThatAreNotTextWithReplacements) {

@@ -23,6 +23,7 @@
 #include "fakes/fake_host.h"
 #include "project/http_client.h"
 #include "store/fixtures/library.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace testkit {
@@ -50,16 +51,6 @@ inline std::string pattern(std::size_t length, unsigned seed = 7) {
     byte = static_cast<char>(state >> 16);
   }
   return bytes;
-}
-
-inline std::string read_file(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-inline void write_file(const fs::path& path, const std::string& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary) << bytes;
 }
 
 // Every "transfer" event, in order; tests wait for one with a watchdog, never for a clock.

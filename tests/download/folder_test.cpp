@@ -75,6 +75,33 @@ TEST_F(Folders, RevealFindsTheFileInTheFolderStoredWithTheTransfer) {
   EXPECT_EQ(download::reveal(*context, 999).error(), "未找到下载记录");
 }
 
+// The record spells a folder that is not UTF-8 as lossy text, the same way the start-up answer
+// does; reveal compares in that spelling and shows the file in the real folder.
+TEST_F(Folders, RevealFindsTheFileInAFolderWhosePathIsNotText) {
+  const fs::path odd = folder / "Down\xE2\x82loads";
+  {
+    auto guard = storage->lock();
+    ASSERT_TRUE((*guard)->set_download_directory(odd.string()));
+  }
+  serve("acme/Rocket", "tool.dmg", 1000);
+  const Transfer done = events.wait_final(start("acme/Rocket", "tool.dmg").id);
+  ASSERT_EQ(done.status, "complete");
+  EXPECT_TRUE(fs::is_regular_file(odd / "tool.dmg"));
+  {
+    auto guard = storage->lock();
+    auto statement = (*guard)->connection.prepare("SELECT path FROM transfers");
+    ASSERT_TRUE(statement->step().ok());
+    EXPECT_EQ(**statement->optional_text(0), (folder / "Down\uFFFDloads" / "tool.dmg").string());
+  }
+  ASSERT_TRUE(download::reveal(*context, done.id));
+  EXPECT_EQ(opened(), std::vector<std::string>{"[-R][" + (odd / "tool.dmg").string() + "]"});
+
+  // A folder that differs in more than its spelling is still refused.
+  execute("UPDATE transfers SET path='" + (folder / "Other\uFFFDloads" / "tool.dmg").string() +
+          "'");
+  EXPECT_EQ(download::reveal(*context, done.id).error(), "下载目录已变更");
+}
+
 TEST_F(Folders, RevealWithoutIdCreatesAndOpensTheCurrentFolder) {
   const fs::path chosen = folder / "Chosen" / "Deep";
   {

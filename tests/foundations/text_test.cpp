@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "text/lossy.h"
 #include "text/unicode.h"
 
 namespace {
@@ -19,6 +21,31 @@ TEST(Text, TrimRemovesUnicodeWhiteSpaceOnly) {
       {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(std::string(text::trim(c.in)), c.out) << c.in;
+}
+
+// One U+FFFD per maximal ill-formed subpart, as the WHATWG decoder writes it.
+TEST(Text, LossyUtf8ReplacesEachMaximalIllFormedSubpart) {
+  const struct {
+    std::string bytes, text;
+  } cases[] = {
+      {"/Users/张三/Downloads/Tavelo", "/Users/张三/Downloads/Tavelo"},
+      {"", ""},
+      {"/a\xFF/b", "/a\uFFFD/b"},
+      {"/a\xE4\xB8/b", "/a\uFFFD/b"},                    // a cut three-byte sequence: one
+      {"\xE2\x82", "\uFFFD"},                            // cut at the end: one
+      {"\xE2\x82\xAC\xE2\x82", "€\uFFFD"},               // a whole one, then a cut one
+      {"\xF0\x9F\x98", "\uFFFD"},                        // a cut four-byte sequence: one
+      {"\xF0\x9F\x98x", "\uFFFDx"},                      // the byte after the cut stays
+      {"/a\xC0\xAF", "/a\uFFFD\uFFFD"},                  // an overlong form: each byte
+      {"\xE0\x80\x80", "\uFFFD\uFFFD\uFFFD"},            // overlong three-byte form
+      {"\xED\xA0\x80", "\uFFFD\uFFFD\uFFFD"},            // a surrogate
+      {"\xF4\x90\x80\x80", "\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
+      {"\xF5\x80", "\uFFFD\uFFFD"},                      // never a lead byte
+      {"\x80\xBF", "\uFFFD\uFFFD"},                      // lone continuation bytes
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(text::lossy_utf8(c.bytes), c.text) << c.bytes;
+  EXPECT_EQ(text::path_text(std::filesystem::path("/d\xE2\x82/x")), "/d\uFFFD/x");
 }
 
 TEST(Text, CountsScalarsAndUtf16Units) {

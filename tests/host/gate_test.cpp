@@ -28,7 +28,6 @@ TEST(Gate, RoutesEveryName) {
 
 TEST(Gate, RefusalSentences) {
   EXPECT_EQ(host::not_allowed("plugin:event|emit"), "Command plugin:event|emit not allowed by ACL");
-  EXPECT_EQ(host::not_found("preview_only"), "Command preview_only not found");
 }
 
 TEST(Gate, AcceptsOnlyTheMainFrameOfTheApplicationOrigin) {

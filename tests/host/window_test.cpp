@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "json/strict.h"
+#include "support/ports.h"
 #include "support/temp_dir.h"
 #include "virtual_display.h"
 
@@ -32,18 +33,6 @@ namespace {
 
 using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
-
-int free_port() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  ::close(fd);
-  return ntohs(address.sin_port);
-}
 
 // Polls an outside process until the check holds or 20 seconds have passed.
 template <class F>
@@ -69,7 +58,7 @@ class Window : public ::testing::Test {
     ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start";
     ::setenv("DISPLAY", display_.name().c_str(), 1);
 
-    const int port = free_port();
+    const int port = testkit::free_port();
     driver_.emplace(
         std::vector<std::string>{"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port)});
     ASSERT_TRUE(driver_->started());
