@@ -200,7 +200,11 @@ TEST_F(DetailsInterface, ACatalogProjectDownloadsPausesContinuesAndRevealsItsFil
 
   const std::string session = open();
   ASSERT_FALSE(session.empty());
-  script(session, "location.hash = '#/repo/p0deje/maccy'; arguments[0](true)");
+  // A pasted address offers the project; Enter opens its route, which finds the catalog item.
+  ASSERT_TRUE(type(session, "input[type=search]", "https://github.com/p0deje/maccy"));
+  ASSERT_TRUE(shows(session, "document.querySelector('.open-project-row strong')?.textContent",
+                    "p0deje/maccy"));
+  ASSERT_TRUE(type(session, "input[type=search]", "\uE007"));
   ASSERT_TRUE(
       shows(session, "document.querySelector('.details .file-name')?.textContent", "Maccy.dmg"));
   EXPECT_TRUE(shows(session,
@@ -288,7 +292,8 @@ TEST_F(DetailsInterface, APublicRepositoryOpensThroughItsRouteToAQueuedDownload)
   ASSERT_FALSE(session.empty());
   script(session,
          "window.__violations = 0; document.addEventListener('securitypolicyviolation', () => "
-         "window.__violations += 1); location.hash = '#/repo/some/tool'; arguments[0](true)");
+         "window.__violations += 1); arguments[0](true)");
+  ASSERT_TRUE(type(session, "input[type=search]", "some/tool\uE007"));
   ASSERT_TRUE(shows(session, "document.querySelector('.details h2')?.textContent", "Tool"));
   EXPECT_TRUE(
       shows(session, "document.querySelector('.details').getAttribute('aria-label')", "Some/Tool"));
