@@ -64,7 +64,7 @@ TEST_F(Window, OpensTheInterfaceOnTheCoresStartAnswer) {
   EXPECT_EQ(answers[1],
             "error invalid args `id` for command `pause`: invalid type: string, expected a signed "
             "64-bit integer");
-  EXPECT_EQ(answers[2], "error Command installed not found");
+  EXPECT_EQ(answers[2], Json::parse(R"({"versions":{},"managed":[],"history":[]})"));
   EXPECT_TRUE(
       std::filesystem::is_regular_file(home_ / "data" / "app.tavelo.desktop" / "library.db"));
   end_session(session);
@@ -138,7 +138,7 @@ TEST_F(Window, LocalStorageSurvivesARestart) {
   ASSERT_FALSE(session.empty());
   EXPECT_EQ(script(session, "localStorage.setItem('tavelo.theme', 'dark'); arguments[0](true)"),
             true);
-  end_session(session);
+  end_session(session, home_ / "data" / "app.tavelo.desktop" / "library.db");
   session = start_session();
   ASSERT_FALSE(session.empty());
   EXPECT_EQ(script(session, "arguments[0](localStorage.getItem('tavelo.theme'))"), "dark");

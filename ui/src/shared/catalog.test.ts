@@ -56,6 +56,7 @@ describe('autoGroups', () => {
     [['chat'], 'Photo gallery', ['communication', 'graphics']],
     [[], 'notes and video', ['productivity', 'media']],
     [['Terminal'], '', ['developer']],
+    [['chat', 'git'], '', ['developer', 'communication']],
   ])('topics %j and %s give %j', (topics, description, expected) => {
     expect(autoGroups({ fullName: `t/${description}`, topics, description })).toEqual(expected);
   });
