@@ -251,13 +251,15 @@ function Row({
           )}
         </span>
       )}
-      <button type="button" className="row-info" aria-label={`查看 ${item.title}`} onClick={() => onOpen(item)}>
+      <div className="row-info">
         <ProjectIcon item={item} />
         <span className="row-text">
-          <strong title={item.title}>{item.title}</strong>
+          <button type="button" className="stretch" aria-label={`查看 ${item.title}`} onClick={() => onOpen(item)}>
+            <strong title={item.title}>{item.title}</strong>
+          </button>
           <small title={meta}>{meta}</small>
         </span>
-      </button>
+      </div>
       <span className={`row-state${row.update ? ' available' : ''}`}>{rowState(row)}</span>
       <span className="row-actions">
         {(row.update || row.ignored) && (

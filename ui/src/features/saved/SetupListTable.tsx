@@ -67,25 +67,23 @@ export function SetupListTable({
           {coverage.rows.map((row) => {
             const item = lookup.get(row.repo.toLowerCase());
             const title = item?.title ?? curatedTitle(row.repo) ?? row.repo.slice(row.repo.indexOf('/') + 1);
-            const name = (
-              <>
-                {item ? <ProjectIcon item={item} /> : <span className="project-icon none" aria-hidden="true" />}
-                <span className="row-text">
-                  <strong title={title}>{title}</strong>
-                  <small title={row.repo}>{row.repo}</small>
-                </span>
-              </>
-            );
+            const opens = onRemove != null && item != null && onOpen != null;
             return (
               <tr key={row.repo}>
                 <th scope="row">
-                  {onRemove && item && onOpen ? (
-                    <button type="button" className="setup-app" aria-label={`查看 ${title}`} onClick={() => onOpen(item)}>
-                      {name}
-                    </button>
-                  ) : (
-                    <span className="setup-app">{name}</span>
-                  )}
+                  <span className={opens ? 'setup-app opens' : 'setup-app'}>
+                    {item ? <ProjectIcon item={item} /> : <span className="project-icon none" aria-hidden="true" />}
+                    <span className="row-text">
+                      {opens ? (
+                        <button type="button" className="stretch" aria-label={`查看 ${title}`} onClick={() => onOpen(item)}>
+                          <strong title={title}>{title}</strong>
+                        </button>
+                      ) : (
+                        <strong title={title}>{title}</strong>
+                      )}
+                      <small title={row.repo}>{row.repo}</small>
+                    </span>
+                  </span>
                 </th>
                 {row.listed ? (
                   <>
