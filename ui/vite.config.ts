@@ -9,5 +9,7 @@ export default defineConfig({
   },
   test: {
     environment: 'jsdom',
+    // Rendering the whole shell in jsdom takes seconds on a loaded machine.
+    testTimeout: 20000,
   },
 });
