@@ -9,7 +9,7 @@ export default defineConfig({
   },
   test: {
     environment: 'jsdom',
-    // Rendering the whole shell in jsdom takes seconds on a loaded machine.
-    testTimeout: 20000,
+    // The page's tests render whole views; a loaded machine runs them slowly.
+    testTimeout: 30000,
   },
 });
