@@ -28,14 +28,9 @@
 namespace {
 
 host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services) {
-  return [&services](std::string name, std::string args_json, host::Reply reply) {
-    auto args = json::parse(args_json);
-    if (!args) {
-      reply(false, args.error());
-      return;
-    }
+  return [&services](std::string name, json::Value args, host::Reply reply) {
     const bool handled =
-        app::invoke_handler(services, name, std::move(*args), [reply](app::Answer answer) {
+        app::invoke_handler(services, name, std::move(args), [reply](app::Answer answer) {
           if (answer) {
             reply(true, std::move(*answer));
           } else {
