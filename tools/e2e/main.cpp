@@ -27,6 +27,7 @@
 
 namespace {
 
+// Hands each application command of the page to the core, as the program does.
 host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services) {
   return [&services](std::string name, json::Value args, host::Reply reply) {
     const bool handled =
