@@ -123,14 +123,28 @@ TEST_F(Interface, SyncTellsACurrentCatalogAndKeepsItWhenTheSyncFails) {
                                                      "data" / "catalog.json")));
   const std::string session = open();
   ASSERT_FALSE(session.empty());
+  // The scan that ends each sync may show its own toast right after the sync's.
+  script(session, R"JS(
+    window.__toasts = [];
+    new MutationObserver(() => {
+      const text = document.querySelector('.toast')?.textContent;
+      if (text) window.__toasts.push(text);
+    }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    arguments[0](true);
+  )JS");
+  const auto told = [&](const std::string& text) {
+    return shows(session, "window.__toasts.includes(" + Json(text).dump() + ")", true);
+  };
+  const std::string enabled = "document.querySelector(\"button[aria-label='同步目录']\").disabled";
+  // The button waits for the scan at start.
+  ASSERT_TRUE(shows(session, enabled, false));
   ASSERT_TRUE(click(session, "button[aria-label='同步目录']"));
-  EXPECT_TRUE(shows(session, toast, "应用目录已是最新"));
+  EXPECT_TRUE(told("应用目录已是最新"));
 
   https_.route(catalog_file, fakes::answer(500));
-  ASSERT_TRUE(
-      shows(session, "document.querySelector(\"button[aria-label='同步目录']\").disabled", false));
+  ASSERT_TRUE(shows(session, enabled, false));
   ASSERT_TRUE(click(session, "button[aria-label='同步目录']"));
-  EXPECT_TRUE(shows(session, toast, "同步失败，继续使用本地目录。服务暂不可用（HTTP 500）"));
+  EXPECT_TRUE(told("同步失败，继续使用本地目录。服务暂不可用（HTTP 500）"));
   EXPECT_TRUE(evaluate(session, "document.querySelectorAll('.app-tile').length").get<int>() > 0);
   end_session(session);
 }
