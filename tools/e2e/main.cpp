@@ -95,5 +95,7 @@ int main(int argc, char** argv) {
   services = std::move(*opened);
 
   gtk_main();
+  services->shutdown();
+  services.reset();
   return 0;
 }
