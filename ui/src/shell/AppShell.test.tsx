@@ -41,10 +41,10 @@ afterEach(async () => {
 
 const inventory = { ok: true as const, json: JSON.stringify({ versions: {}, managed: [], history: [] }) };
 
-// The shell subscribes to transfers, scans the installed software and checks for an update.
+// The shell scans the installed software, subscribes to transfers and checks for an update.
 async function start(changes: Partial<Startup> = {}) {
-  host.expect('plugin:event|listen', { ok: true, json: '1' });
   host.expect('installed', inventory);
+  host.expect('plugin:event|listen', { ok: true, json: '1' });
   host.expect('check_update', { ok: false, error: 'Command check_update not found' });
   const view = render(<AppShell payload={startupPayload({ catalog, charts, ...changes })} />);
   await act(async () => {});
@@ -80,7 +80,7 @@ describe('AppShell', () => {
   it('shows only the newer of two toasts, for its full time', async () => {
     vi.useFakeTimers();
     await start();
-    const listen = host.calls[0].args.handler as number;
+    const listen = host.calls.find((call) => call.name === 'plugin:event|listen')!.args.handler as number;
     act(() => host.deliver(listen, JSON.stringify(transferRecord({ status: 'complete', name: 'a.dmg' }))));
     expect(toastText()).toBe('下载完成 · a.dmg');
     act(() => vi.advanceTimersByTime(toastTime - 1000));
@@ -151,8 +151,8 @@ describe('AppShell', () => {
         </button>
       );
     }
-    host.expect('plugin:event|listen', { ok: true, json: '1' });
     host.expect('installed', inventory);
+    host.expect('plugin:event|listen', { ok: true, json: '1' });
     host.expect('check_update', { ok: false, error: 'Command check_update not found' });
     render(<AppShell payload={startupPayload({ catalog, charts, saved: ['O/Alpha'] })} slots={{ views: { explore: Probe } }} />);
     await act(async () => {});
@@ -174,8 +174,8 @@ describe('AppShell', () => {
   it('badges the updates while reminders are on and an available self-update', async () => {
     localStorage.setItem('tavelo.software.macos', JSON.stringify({ ignored: {}, remind: false }));
     const versioned = { ...catalog, apps: [{ ...app('o/alpha', 'Alpha'), version: '2.0' }, { ...app('o/beta', 'Beta'), version: '1.0' }] };
-    host.expect('plugin:event|listen', { ok: true, json: '1' });
     host.expect('installed', { ok: true, json: JSON.stringify({ versions: { 'o/alpha': '1.0', 'o/beta': '1.0' }, managed: [], history: [] }) });
+    host.expect('plugin:event|listen', { ok: true, json: '1' });
     const release = { version: '0.7.0', target: 'macos-x64', file: 'Tavelo-0.7.0-macos-x64.dmg', size: 1, sha256: 'ab'.repeat(32), publishedAt: '', notes: '' };
     host.expect('check_update', { ok: true, json: JSON.stringify({ source: 'github', available: true, release }) });
     function Probe({ actions }: ViewInputs['explore']) {

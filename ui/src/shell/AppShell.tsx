@@ -243,14 +243,13 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
     setSyncing(false);
   }, [catalog.generatedAt, page, platform, notice, checkInstalled, software]);
 
-  // Once at start: the scan of installed software and the self-update check.
+  // Once at start: the self-update check.
   const started = useRef(false);
   useEffect(() => {
     if (started.current) return;
     started.current = true;
-    void checkInstalled();
     void update.refresh();
-  }, [checkInstalled, update]);
+  }, [update]);
 
   // The details dialog to show, if any.
   const detailsItem = useMemo(() => {
