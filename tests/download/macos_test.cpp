@@ -19,6 +19,7 @@
 #include "download/macos_machine.h"
 #include "download/macos_open.h"
 #include "platform/process.h"
+#include "support/fake_program.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -30,34 +31,9 @@ void write_file(const fs::path& path, const std::string& content) {
   std::ofstream(path, std::ios::binary) << content;
 }
 
-void write_script(const fs::path& path, const std::string& body) {
-  write_file(path, "#!/bin/sh\n" + body + "\n");
-  fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
-}
-
-std::vector<std::string> read_lines(const fs::path& path) {
-  std::vector<std::string> lines;
-  std::ifstream file(path);
-  for (std::string line; std::getline(file, line);) lines.push_back(line);
-  return lines;
-}
-
-// A program that writes each call's arguments as one line "[first][second]..." to its log, then
-// runs `tail` (by default: exit with status 0).
-class FakeProgram {
- public:
-  FakeProgram(fs::path path, const std::string& tail = "exit 0")
-      : path_(std::move(path)), log_(path_.string() + ".log") {
-    write_script(path_, "for a in \"$@\"; do printf '[%s]' \"$a\" >> '" + log_.string() +
-                            "'; done\nprintf '\\n' >> '" + log_.string() + "'\n" + tail);
-  }
-  const fs::path& path() const { return path_; }
-  std::vector<std::string> calls() const { return read_lines(log_); }
-
- private:
-  fs::path path_;
-  fs::path log_;
-};
+using testkit::FakeProgram;
+using testkit::read_lines;
+using testkit::write_script;
 
 // --- the program runner ---
 
