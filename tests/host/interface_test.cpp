@@ -288,7 +288,7 @@ TEST_F(Interface, AnExportedListImportsBackAndABadFileChangesNothing) {
             "办公电脑 (2)");
   ASSERT_TRUE(press(session, "确认导入", "dialog[open]"));
   EXPECT_TRUE(shows(session, toast, "清单已保存"));
-  end_session(session);
+  end_session(session, library());
 
   session = open();
   ASSERT_FALSE(session.empty());
