@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "app/release_context.h"
+#include "app/version.h"
 #include "download/macos_open.h"
 #include "download/recover.h"
 #include "project/http_client.h"
@@ -22,7 +23,7 @@ Result<std::shared_ptr<Services>> Services::open(const std::filesystem::path& da
       !recovered) {
     return std::move(recovered).take_error();
   }
-  auto shared_client = release::client(host.endpoints, host.network);
+  auto shared_client = release::client(host.endpoints, host.network, user_agent);
   if (!shared_client) return std::move(shared_client).take_error();
   return std::make_shared<Services>(std::move(*storage), std::move(*shared_client),
                                     std::move(default_directory), builtin, std::move(host));

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "download/context.h"
-#include "download/folder_change.h"
 #include "download/macos_architecture.h"
 #include "download/macos_machine.h"
 #include "download/notify.h"
@@ -14,6 +13,7 @@
 #include "net/client.h"
 #include "net/endpoints.h"
 #include "net/net_config.h"
+#include "platform/folder_picker.h"
 #include "project/approvals.h"
 #include "runtime/permit.h"
 #include "runtime/poisonable.h"
@@ -40,7 +40,7 @@ struct Host {
   Opener open_github;
   // The system's folder picker, attached to the program's window. Empty: every pick is
   // cancelled.
-  download::FolderPicker pick_folder;
+  platform::FolderPicker pick_folder;
   // The monotonic clock that the approval window and the progress events count by. Empty: the
   // steady clock.
   release::Clock clock;
@@ -86,7 +86,7 @@ struct Services {
   macos::Mac mac;
   macos::ArchitectureCell architecture;  // worked out on first use
   Opener open_github;
-  download::FolderPicker pick_folder;
+  platform::FolderPicker pick_folder;
   release::Clock clock;
   runtime::WallClock wall_clock;  // whole Unix seconds
   catalog::Builtin builtin;       // the data the library was opened with, for the catalog sync

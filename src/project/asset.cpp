@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "project/digest.h"
+#include "store/names.h"
 
 namespace {
 
