@@ -50,6 +50,16 @@ Result<json::Ordered> public_release(const std::shared_ptr<Services>& services,
 Result<json::Ordered> release(const std::shared_ptr<Services>& services, const Arguments& args);
 Result<json::Ordered> readme(const std::shared_ptr<Services>& services, const Arguments& args);
 
+// The monthly issues and the star chart.
+Result<json::Ordered> refresh_monthly(const std::shared_ptr<Services>& services,
+                                      const Arguments& args);
+Result<json::Ordered> monthly_document(const std::shared_ptr<Services>& services,
+                                       const Arguments& args);
+Result<json::Ordered> monthly_info(const std::shared_ptr<Services>& services,
+                                   const Arguments& args);
+Result<json::Ordered> refresh_charts(const std::shared_ptr<Services>& services,
+                                     const Arguments& args);
+
 // The download queue and the download folder.
 Result<json::Ordered> download(const std::shared_ptr<Services>& services, const Arguments& args);
 Result<json::Ordered> remove_transfer(const std::shared_ptr<Services>& services,

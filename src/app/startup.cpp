@@ -8,20 +8,6 @@
 #include "text/lossy.h"
 
 namespace app {
-namespace {
-
-// The star chart before any is stored: no entries, never checked, no hold-off, no warning.
-json::Ordered empty_charts() {
-  json::Ordered charts = json::Ordered::object();
-  charts["entries"] = json::Ordered::object();
-  charts["checked"] = 0;
-  charts["next"] = 0;
-  charts["warning"] = "";
-  return charts;
-}
-
-}  // namespace
-
 json::Ordered Machine::to_json() const {
   json::Ordered out = json::Ordered::object();
   out["platform"] = platform;
@@ -40,7 +26,7 @@ Result<json::Ordered> Startup::to_json() const {
 
   json::Ordered out = json::Ordered::object();
   out["catalog"] = std::move(*catalog_value);
-  out["charts"] = charts;
+  out["charts"] = charts::to_json(charts);
   out["monthly"] = monthly::to_json(monthly);
   out["saved"] = saved;
   json::Ordered records = json::Ordered::array();
@@ -57,7 +43,7 @@ Result<Startup> startup(Services& services) {
 
   Startup payload;
   payload.catalog = storage.catalog;
-  payload.charts = empty_charts();
+  payload.charts = Charts::cached(storage.connection);
   payload.monthly = Monthly::cached(storage.connection);
 
   auto saved = storage.saved();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "json/strict.h"
+#include "monthly/charts.h"
 #include "monthly/monthly.h"
 #include "runtime/result.h"
 #include "store/catalog.h"
@@ -29,7 +30,7 @@ struct Machine {
 // storage lock.
 struct Startup {
   Catalog catalog;
-  json::Ordered charts;
+  Charts charts;
   Monthly monthly;
   std::vector<std::string> saved;
   std::vector<Transfer> history;

@@ -1,5 +1,6 @@
 #include "config.h"
 
+#include <cstdint>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -136,9 +137,9 @@ Result<Config> read_config(const std::filesystem::path& file) {
   auto root = json::parse(*content);
   if (!root) return fail("configuration: " + root.error());
   if (!root->is_object()) return fail("configuration must be an object");
-  if (auto known =
-          only_keys(*root, {"data", "downloads", "builtin", "network", "mac", "events", "picked"},
-                    "configuration");
+  if (auto known = only_keys(
+          *root, {"data", "downloads", "builtin", "network", "mac", "events", "picked", "clock"},
+          "configuration");
       !known) {
     return std::move(known).take_error();
   }
@@ -176,6 +177,10 @@ Result<Config> read_config(const std::filesystem::path& file) {
     auto picked = text(*root, "picked", "configuration");
     if (!picked) return std::move(picked).take_error();
     config.picked = *picked;
+  }
+  if (const auto clock = root->find("clock"); clock != root->end()) {
+    if (!clock->is_number_integer()) return fail("configuration: clock must be an integer");
+    config.clock = clock->get<std::int64_t>();
   }
   return config;
 }

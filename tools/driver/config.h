@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -35,6 +36,8 @@ struct BuiltinTexts {
 //                (optional)
 //   "picked"     the folder the folder picker answers every time (optional; without it every
 //                pick is cancelled)
+//   "clock"      the wall clock's start, in Unix seconds (optional; the system's clock
+//                otherwise); the input line {"clock": n} sets it to n
 struct Config {
   std::filesystem::path data;
   std::filesystem::path downloads;
@@ -43,6 +46,7 @@ struct Config {
   macos::Mac mac;
   std::optional<std::filesystem::path> events;
   std::optional<std::filesystem::path> picked;
+  std::optional<std::int64_t> clock;
 };
 
 // Reads the configuration file; a missing or ill-typed key, an unknown key or an unreadable

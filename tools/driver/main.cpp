@@ -1,8 +1,11 @@
 // tavelo-driver CONFIG: a headless core for end-to-end tests. It builds the shared state from
 // the configuration file, then reads one command per line from standard input,
 // {"cmd": name, "args": {...}}, and writes one answer line for each: {"ok": value} or
-// {"err": "sentence"}. It ends at the end of its input.
+// {"err": "sentence"}. The line {"clock": n} sets the configured wall clock to n Unix seconds
+// and answers {"ok": null}. It ends at the end of its input.
 
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -41,10 +44,17 @@ std::string error_line(const std::string& text) {
   return json::write(json::Ordered{{"err", text}});
 }
 
-std::string answer_line(const std::shared_ptr<app::Services>& services, const std::string& line) {
+std::string answer_line(const std::shared_ptr<app::Services>& services,
+                        std::atomic<std::int64_t>* clock, const std::string& line) {
   auto request = json::parse(line);
   if (!request) return error_line("request: " + request.error());
   if (!request->is_object()) return error_line("request must be an object");
+  if (const auto moved = request->find("clock"); moved != request->end()) {
+    if (clock == nullptr) return error_line("no clock is configured");
+    if (!moved->is_number_integer()) return error_line("clock must be an integer");
+    clock->store(moved->get<std::int64_t>());
+    return "{\"ok\":null}";
+  }
   const auto cmd = request->find("cmd");
   if (cmd == request->end() || !cmd->is_string()) return error_line("request needs the text cmd");
   const auto args = request->find("args");
@@ -87,6 +97,9 @@ int main(int argc, char** argv) {
     return picked;
   };
 
+  auto clock = std::make_shared<std::atomic<std::int64_t>>(config->clock.value_or(0));
+  if (config->clock) host.wall_clock = [clock] { return clock->load(); };
+
   catalog::Builtin builtin = catalog::builtin();
   if (const auto& texts = config->builtin) {
     builtin = {texts->main, texts->windows, texts->github, texts->practical, texts->projects};
@@ -101,7 +114,7 @@ int main(int argc, char** argv) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
-    std::cout << answer_line(*services, line) << std::endl;
+    std::cout << answer_line(*services, config->clock ? clock.get() : nullptr, line) << std::endl;
   }
   return 0;
 }
