@@ -15,6 +15,7 @@
 #include "project/http_client.h"
 #include "store/fixtures/library.h"
 #include "store/lock.h"
+#include "support/user_agent.h"
 #include "text/unicode.h"
 
 namespace {
@@ -78,7 +79,7 @@ struct ChartRun {
       : network_(network.connect_to.empty() ? host.net_config() : std::move(network)) {
     library.data.main = fixtures::catalog_text(apps);
     storage.emplace(library.open());
-    auto built = release::client(endpoints, network_);
+    auto built = release::client(endpoints, network_, testkit::user_agent);
     if (!built) throw std::runtime_error(built.error());
     client.emplace(std::move(*built));
   }
