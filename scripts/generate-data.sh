@@ -19,3 +19,6 @@ mkdir -p "$out" "$ui"
 # table from repository to catalog groups.
 cp "$out/monthly.json" "$ui/monthly.json"
 cp "$out/project_index.json" "$ui/groups.json"
+# The interface's About facts: the program's version, mirror host and catalog repository, and the
+# licences of the shipped catalog data.
+"$build/tools/about/about_generate" "$sources" "$ui/about.json"

@@ -42,6 +42,7 @@ Core::Core(const std::string& sysctl_output, net::NetConfig network, Endpoints e
     return picker->pick(title, start);
   };
   host.clock = [clock = clock] { return clock->now(); };
+  host.wall_clock = [wall = wall] { return wall->load(); };
   auto opened = app::Services::open(database, downloads, data.builtin(), std::move(host));
   if (!opened) throw std::runtime_error("the core did not start: " + opened.error());
   services = std::move(*opened);

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -138,6 +140,9 @@ struct Core {
   std::shared_ptr<Events> events = std::make_shared<Events>();
   std::shared_ptr<Picker> picker = std::make_shared<Picker>();
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+  // The wall clock, in Unix seconds; the test sets it.
+  std::shared_ptr<std::atomic<std::int64_t>> wall =
+      std::make_shared<std::atomic<std::int64_t>>(1'800'000'000);
   std::shared_ptr<app::Services> services;
 };
 

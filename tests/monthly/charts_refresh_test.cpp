@@ -12,15 +12,15 @@
 #include "fakes/code_host_api.h"
 #include "fakes/fake_host.h"
 #include "fakes/gate.h"
+#include "feed_fixture.h"
 #include "project/http_client.h"
 #include "store/fixtures/library.h"
 #include "store/lock.h"
-#include "support/user_agent.h"
 #include "text/unicode.h"
 
 namespace {
 
-constexpr std::int64_t start = 1'800'000'000;
+using feedtest::start;
 const std::string search = "https://api.github.com/search/repositories";
 
 // Catalog apps "o<i>/r<i>" with the given star counts, in catalog order.
@@ -72,18 +72,16 @@ std::vector<std::string> names(std::size_t from, std::size_t to) {
   return out;
 }
 
-// A chart refresh on a library whose catalog holds the given apps, against the fake code host,
-// with a wall clock the test sets.
-struct ChartRun {
+// A chart refresh on a library whose catalog holds the given apps.
+struct ChartRun : feedtest::Feed {
   explicit ChartRun(std::vector<json::Value> apps, net::NetConfig network = {})
-      : network_(network.connect_to.empty() ? host.net_config() : std::move(network)) {
-    library.data.main = fixtures::catalog_text(apps);
-    storage.emplace(library.open());
-    auto built = release::client(endpoints, network_, testkit::user_agent);
-    if (!built) throw std::runtime_error(built.error());
-    client.emplace(std::move(*built));
-  }
+      : Feed(data_with(std::move(apps)), std::move(network)) {}
 
+  static fixtures::LibraryData data_with(std::vector<json::Value> apps) {
+    fixtures::LibraryData data;
+    data.main = fixtures::catalog_text(apps);
+    return data;
+  }
   Result<Charts> run(bool manual = true) {
     return charts::refresh({*client, *storage, endpoints, lock, clock}, manual);
   }
@@ -95,23 +93,7 @@ struct ChartRun {
     auto held = lock_storage(*storage);
     ASSERT_TRUE(Charts::save(chart, (*held)->connection).ok());
   }
-  std::vector<fakes::Seen> searches() const {
-    std::vector<fakes::Seen> out;
-    for (auto& seen : host.requests()) {
-      if (seen.target.starts_with("/search/repositories")) out.push_back(seen);
-    }
-    return out;
-  }
-
-  fakes::FakeHost host;
-  net::NetConfig network_;
-  fixtures::Library library;
-  std::optional<runtime::Poisonable<Storage>> storage;
-  Endpoints endpoints;
-  std::optional<net::Client> client;
-  runtime::OnePermit lock;
-  std::atomic<std::int64_t> now{start};
-  runtime::WallClock clock = [this] { return now.load(); };
+  std::vector<fakes::Seen> searches() const { return requests_to("/search/repositories"); }
 };
 
 TEST(ChartsRefresh, CoolDownStatesAnswerTheStoredChartUnchanged) {
@@ -288,9 +270,7 @@ TEST(ChartsRefresh, EachOutcomeOnTheFirstAndAMiddleBatch) {
 
 TEST(ChartsRefresh, NoResponseKeepsWhatCameBefore) {
   {
-    net::NetConfig refused;
-    refused.connect_to["api.github.com:443"] = "127.0.0.1:1";
-    ChartRun run(apps_with_stars({5, 4}), refused);
+    ChartRun run(apps_with_stars({5, 4}), feedtest::offline());
     auto answer = run.run();
     ASSERT_TRUE(answer.ok()) << answer.error();
     EXPECT_EQ(answer->warning, "网络未连接，保留上次数据");
