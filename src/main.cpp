@@ -118,5 +118,9 @@ int main(int argc, char** argv) {
 
   (*guard)->watch([&window] { window.raise(); });
   gtk_main();
+  // The library's lock goes before the single-instance guard, so a new instance that the
+  // guard lets start finds the library free.
+  services->shutdown();
+  services.reset();
   return 0;
 }

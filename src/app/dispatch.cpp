@@ -6,6 +6,7 @@
 
 #include "app/arguments.h"
 #include "app/commands.h"
+#include "app/services.h"
 #include "runtime/tasks.h"
 
 namespace app {
@@ -23,6 +24,8 @@ Answer run(const Command& command, const std::shared_ptr<Services>& services,
     return json::write(*value);
   } catch (const std::exception& fault) {
     return fail(fault.what());
+  } catch (...) {
+    return fail("Command " + std::string(command.name) + " failed");
   }
 }
 
@@ -42,12 +45,23 @@ bool invoke_handler(std::shared_ptr<Services> services, std::string_view name, j
 
 void invoke(const Command& command, std::shared_ptr<Services> services, json::Value args,
             Responder respond) {
+  if (services->closing()) {
+    respond(fail(std::string(runtime::shutting_down)));
+    return;
+  }
   if (command.mode == Mode::Sync) {
     respond(run(command, services, args));
     return;
   }
-  runtime::spawn([&command, services = std::move(services), args = std::move(args),
-                  respond = std::move(respond)] { respond(run(command, services, args)); });
+  auto responder = std::make_shared<Responder>(std::move(respond));
+  const std::shared_ptr<Services> owner = services;
+  const bool spawned =
+      owner->tasks.spawn([&command, services = std::move(services), args = std::move(args),
+                          responder] { (*responder)(run(command, services, args)); });
+  if (!spawned) {
+    (*responder)(fail(owner->closing() ? std::string(runtime::shutting_down)
+                                       : "Command " + std::string(command.name) + " failed"));
+  }
 }
 
 Answer dispatch(const std::shared_ptr<Services>& services, std::string_view name,

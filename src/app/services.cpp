@@ -15,6 +15,8 @@ namespace app {
 Result<std::shared_ptr<Services>> Services::open(const std::filesystem::path& database,
                                                  std::filesystem::path default_directory,
                                                  const catalog::Builtin& builtin, Host host) {
+  auto held = platform::FileLock::take(database.string() + ".lock");
+  if (!held) return std::move(held).take_error();
   auto storage = Storage::open_file(database, builtin);
   if (!storage) return std::move(storage).take_error();
   // The queue is still empty here, so the shared one built below, on the same folder, is
@@ -23,16 +25,21 @@ Result<std::shared_ptr<Services>> Services::open(const std::filesystem::path& da
       !recovered) {
     return std::move(recovered).take_error();
   }
+  std::stop_source closing;
+  host.network.stop = closing.get_token();
   auto shared_client = release::client(host.endpoints, host.network, user_agent);
   if (!shared_client) return std::move(shared_client).take_error();
-  return std::make_shared<Services>(std::move(*storage), std::move(*shared_client),
-                                    std::move(default_directory), builtin, std::move(host));
+  return std::make_shared<Services>(std::move(*held), std::move(closing), std::move(*storage),
+                                    std::move(*shared_client), std::move(default_directory),
+                                    builtin, std::move(host));
 }
 
-Services::Services(Storage opened, net::Client shared_client,
-                   std::filesystem::path default_download_directory,
+Services::Services(platform::FileLock held, std::stop_source closing, Storage opened,
+                   net::Client shared_client, std::filesystem::path default_download_directory,
                    const catalog::Builtin& builtin_data, Host host)
-    : storage(std::move(opened)),
+    : library_lock(std::move(held)),
+      closing_(std::move(closing)),
+      storage(std::move(opened)),
       client(std::move(shared_client)),
       downloads(std::move(default_download_directory)),
       notify(download::notifier(std::move(host.emit))),
@@ -59,6 +66,7 @@ Services::Services(Storage opened, net::Client shared_client,
           .update_attempt = {},
           .disk = download::Disk::real(),
           .now = clock,
+          .spawn = [this](std::function<void()> task) { return tasks.spawn(std::move(task)); },
       } {
   if (!open_github) {
     open_github = [mac = mac, endpoints = endpoints](const std::string& address) {
@@ -70,6 +78,17 @@ Services::Services(Storage opened, net::Client shared_client,
       return std::optional<std::filesystem::path>();
     };
   }
+}
+
+Services::~Services() {
+  shutdown();
+}
+
+void Services::shutdown() {
+  // First the workers, so that none reads the requests' end as a failure of its own.
+  downloads.close();
+  closing_.request_stop();
+  tasks.close();
 }
 
 Result<std::filesystem::path> Services::download_directory() {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stop_token>
 #include <string>
 
 #include "download/context.h"
@@ -13,11 +14,13 @@
 #include "net/client.h"
 #include "net/endpoints.h"
 #include "net/net_config.h"
+#include "platform/file_lock.h"
 #include "platform/folder_picker.h"
 #include "project/approvals.h"
 #include "runtime/permit.h"
 #include "runtime/poisonable.h"
 #include "runtime/result.h"
+#include "runtime/tasks.h"
 #include "runtime/wall_clock.h"
 #include "store/catalog.h"
 #include "store/storage.h"
@@ -50,27 +53,44 @@ struct Host {
 };
 
 // The one shared state of the running program, shared by reference count with every command
-// and background task and kept until the process ends. Fields are released in declaration
-// order.
+// and background task. Its tasks run on its own pool; `shutdown` ends them all, and the last
+// reference releases the fields in reverse declaration order.
 struct Services {
-  // Opens the library at `database` (created when missing) with the built-in data and builds
-  // the shared state in this order: storage, download queue and the recovery of interrupted
-  // transfers, shared client, approvals, locks, notifier. Answers the first failure's text;
-  // what was built is released with it. The built-in texts must outlive the shared state.
+  // Takes the library's lock (the file `database` + ".lock", held until the shared state
+  // goes), then opens the library at `database` (created when missing) with the built-in
+  // data and builds the shared state in this order: storage, download queue and the recovery
+  // of interrupted transfers, shared client, approvals, locks, notifier. Answers the first
+  // failure's text; what was built is released with it. The built-in texts must outlive the
+  // shared state.
   static Result<std::shared_ptr<Services>> open(const std::filesystem::path& database,
                                                 std::filesystem::path default_directory,
                                                 const catalog::Builtin& builtin, Host host);
 
-  Services(Storage opened, net::Client shared_client,
-           std::filesystem::path default_download_directory, const catalog::Builtin& builtin,
-           Host host);
+  // `host.network.stop` is the token of `closing`, so every client built from it ends its
+  // requests at shutdown.
+  Services(platform::FileLock held, std::stop_source closing, Storage opened,
+           net::Client shared_client, std::filesystem::path default_download_directory,
+           const catalog::Builtin& builtin, Host host);
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
+  // Shuts down.
+  ~Services();
+
+  // Refuses new commands and workers and ends what runs, then waits for every task: download
+  // workers stop without writing their transfer or announcing it, as at a process exit, so
+  // the next start's recovery marks them interrupted and keeps their partial files; requests
+  // in flight end at once. Later calls wait for the first one. Safe from any thread but the
+  // tasks' own.
+  void shutdown();
+  // Whether shutdown has begun. Safe from any thread.
+  bool closing() const { return closing_.stop_requested(); }
 
   // The current download folder: the stored setting, else the default folder. It is neither
   // tested nor created here.
   Result<std::filesystem::path> download_directory();
 
+  platform::FileLock library_lock;  // released last
+  std::stop_source closing_;
   runtime::Poisonable<Storage> storage;
   net::Client client;           // for the code host's API, raw-file and web hosts
   release::Approvals approved;  // the releases the user was shown, empty at start
@@ -94,6 +114,8 @@ struct Services {
   // What the download machinery uses of the fields above. Workers hold it through an aliasing
   // pointer (`download_context_of`), which keeps the whole shared state alive.
   download::Context download_context;
+
+  runtime::Pool tasks;  // commands that run asynchronously and download workers
 };
 
 // The download context of the shared state, sharing its reference count.

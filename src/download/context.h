@@ -13,6 +13,7 @@
 #include "project/release.h"
 #include "runtime/poisonable.h"
 #include "runtime/result.h"
+#include "runtime/tasks.h"
 #include "store/storage.h"
 
 namespace download {
@@ -50,6 +51,10 @@ struct Context {
   UpdateAttempt update_attempt;  // none: the update package cannot be fetched
   Disk disk = Disk::real();
   std::function<Clock::time_point()> now = [] { return Clock::now(); };
+  // Starts a worker's task; false when it cannot run (shutdown has begun, no thread).
+  std::function<bool(std::function<void()>)> spawn = [](std::function<void()> task) {
+    return runtime::spawn(std::move(task));
+  };
 };
 
 // The stored record of one transfer, read under the storage lock (released on return).

@@ -67,9 +67,17 @@ Result<Transfer> schedule(const std::shared_ptr<Context>& context, Transfer tran
   Result<std::uint64_t> serial = context->queue.listen(transfer.id, std::move(sender));
   if (!serial) return std::move(serial).take_error();
   auto stop = std::make_shared<runtime::StopReceiver>(std::move(receiver));
-  runtime::spawn([context, transfer, source = std::move(source), stop, serial = *serial] {
-    run(context, transfer, source, std::move(*stop), serial);
-  });
+  const bool spawned =
+      context->spawn([context, transfer, source = std::move(source), stop, serial = *serial] {
+        run(context, transfer, source, std::move(*stop), serial);
+      });
+  if (spawned) return transfer;
+  if (context->queue.closed()) {
+    // The row stays queued, as at a process exit; the next start's recovery marks it.
+    (void)context->queue.finish(transfer.id, *serial);
+    return fail(std::string(runtime::shutting_down));
+  }
+  interrupted(*context, transfer, *serial);
   return transfer;
 }
 

@@ -1,7 +1,9 @@
 #include "download/queue.h"
 
+#include <string>
 #include <utility>
 
+#include "runtime/tasks.h"
 #include "store/lock.h"
 
 namespace download {
@@ -12,6 +14,7 @@ Queue::Queue(std::filesystem::path default_directory)
 Result<std::uint64_t> Queue::listen(std::int64_t id, runtime::StopSender sender) {
   auto map = lock_storage(listeners_);
   if (!map) return std::move(map).take_error();
+  if (closed_) return fail(std::string(runtime::shutting_down));
   const std::uint64_t serial = ++next_serial_;
   Listener& entry = (**map)[id];
   entry = Listener{serial, std::move(sender), false};
@@ -43,6 +46,16 @@ Result<bool> Queue::cancel(std::int64_t id) {
     entry.cancel_noted = true;
   }
   return true;
+}
+
+void Queue::close() {
+  auto map = listeners_.lock();
+  closed_ = true;
+  if (!map) return;
+  for (auto& [id, entry] : **map) {
+    if (entry.sender) entry.sender->send(Stop::Cancel);
+    entry.sender.reset();
+  }
 }
 
 Result<bool> Queue::cancel_noted(std::int64_t id, std::uint64_t serial) {

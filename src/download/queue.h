@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -38,6 +39,11 @@ class Queue {
   Result<bool> cancel(std::int64_t id);
   // Whether a cancel was noted for that worker's entry after its pause.
   Result<bool> cancel_noted(std::int64_t id, std::uint64_t serial);
+  // Refuses new workers and stops every listening one with a cancel; a worker stopped this way
+  // ends without writing its transfer or announcing it, as at a process exit, so the next
+  // start's recovery finds the transfer interrupted with its partial file.
+  void close();
+  bool closed() const { return closed_; }
   // Removes that worker's entry (an entry of a newer worker stays) and answers whether a
   // cancel was noted for it.
   Result<bool> finish(std::int64_t id, std::uint64_t serial);
@@ -52,7 +58,8 @@ class Queue {
   std::filesystem::path default_directory_;
   runtime::Semaphore permits_{2};
   runtime::Poisonable<std::map<std::int64_t, Listener>> listeners_;
-  std::uint64_t next_serial_ = 0;  // guarded by the map's lock
+  std::uint64_t next_serial_ = 0;     // guarded by the map's lock
+  std::atomic<bool> closed_ = false;  // set under the map's lock
 };
 
 }  // namespace download

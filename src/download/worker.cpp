@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 struct Ending {
   bool complete = false;
   std::optional<fs::path> published;
+  // Stopped because the queue closed: nothing more is written, as at a process exit.
+  bool abandoned = false;
 };
 
 // The name of an unpinned transfer's partial file, which belongs to this run only.
@@ -101,6 +103,7 @@ Ending transfer_once(Context& context, Transfer& transfer, const Asset& source,
     }
     failed(published.error());
   } else if (attempt.end == Attempt::End::stopped) {
+    if (queue.closed()) return Ending{.complete = false, .published = {}, .abandoned = true};
     stopped(transfer, attempt.stop);
   } else {
     failed(attempt.message);
@@ -131,20 +134,26 @@ void cancel_after_pause(Context& context, Transfer& transfer) {
   transfer = std::move(*row);
 }
 
-}  // namespace
-
-void run(std::shared_ptr<Context> context, Transfer transfer, Asset source,
-         runtime::StopReceiver stop, std::uint64_t serial) {
-  Queue& queue = context->queue;
+// The work of `run`; `written` is set once the final row is stored.
+void run_once(Context& context, Transfer& transfer, const Asset& source,
+              runtime::StopReceiver& stop, std::uint64_t serial, bool& written) {
+  Queue& queue = context.queue;
   Ending ending;
   {
     std::optional<runtime::Semaphore::Permit> permit = queue.permits().acquire(stop.token());
     if (permit) {
-      ending = transfer_once(*context, transfer, source, stop);
+      ending = transfer_once(context, transfer, source, stop);
+    } else if (queue.closed()) {
+      ending.abandoned = true;
     } else {
       stopped(transfer, stop.received().value_or(runtime::Stop::Cancel));
     }
     stop.close();
+  }
+  if (ending.abandoned) {
+    (void)queue.finish(transfer.id, serial);
+    written = true;
+    return;
   }
 
   std::optional<std::string> path;
@@ -163,14 +172,50 @@ void run(std::shared_ptr<Context> context, Transfer transfer, Asset source,
     transfer.digest.clear();
   }
 
-  const Status stored = store(*context, transfer, path);
+  const Status stored = store(context, transfer, path);
+  written = true;
   const bool cancel_noted = noted(queue.finish(transfer.id, serial));
   if (!stored) {
     transfer.message = "记录保存失败，" + stored.error();
   } else if (cancel_noted && transfer.status == transfer_status::paused) {
-    cancel_after_pause(*context, transfer);
+    cancel_after_pause(context, transfer);
   }
-  context->notify(transfer);
+  context.notify(transfer);
+}
+
+}  // namespace
+
+void interrupted(Context& context, Transfer& transfer, std::uint64_t serial) {
+  try {
+    if (transfer.attempt != 0) {
+      transfer.status = transfer_status::paused;
+      transfer.message = "上次下载已中断";
+    } else {
+      transfer.status = transfer_status::failed;
+      transfer.message = "上次下载已中断，请重试";
+    }
+    transfer.done = saved_bytes(context.queue, transfer);
+    transfer.digest.clear();
+    (void)store(context, transfer, std::nullopt);
+  } catch (...) {
+    // The row stays as it was; the next start repairs it.
+  }
+  try {
+    (void)context.queue.finish(transfer.id, serial);
+    context.notify(transfer);
+  } catch (...) {
+    // Nothing is left to tell.
+  }
+}
+
+void run(std::shared_ptr<Context> context, Transfer transfer, Asset source,
+         runtime::StopReceiver stop, std::uint64_t serial) {
+  bool written = false;
+  try {
+    run_once(*context, transfer, source, stop, serial, written);
+  } catch (...) {
+    if (!written) interrupted(*context, transfer, serial);
+  }
 }
 
 }  // namespace download

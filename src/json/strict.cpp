@@ -2,6 +2,7 @@
 
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -35,13 +36,18 @@ class StrictBuilder {
   bool end_array() { return close(); }
 
   bool key(string_t& k) {
-    if (!frames_.back().keys.insert(k).second) return refuse("repeated key \"" + k + "\"");
+    if (!frames_.back().keys.insert(k).second) return refuse("repeated key");
     pending_key_ = std::move(k);
     return true;
   }
 
+  // The reader's own description, without the input it quotes ("last read: ..."), so no
+  // error text ever carries the input's bytes.
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-    if (problem.empty()) problem = e.what();
+    if (problem.empty()) {
+      const std::string_view what = e.what();
+      problem = what.substr(0, what.find("; last read"));
+    }
     return false;
   }
 
@@ -98,6 +104,8 @@ class StrictBuilder {
 
 template <class Json>
 Result<Json> parse_as(std::string_view text) {
+  // The reader below would skip a byte-order mark; JSON text has none.
+  if (text.starts_with("\xEF\xBB\xBF")) return fail("byte-order mark before the value");
   StrictBuilder<Json> builder;
   const bool ok = Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json,
                                   /*strict=*/true, /*ignore_comments=*/false);

@@ -118,7 +118,8 @@ Result<Charts> refresh(const Sources& sources, bool manual) {
   }
 
   const std::int64_t now = sources.clock();
-  if (now < chart.next || (!manual && now < chart.checked + automatic_pause)) return chart;
+  // Compared as `checked > now - 300`, so that no stored `checked` can overflow.
+  if (now < chart.next || (!manual && chart.checked > now - automatic_pause)) return chart;
 
   const std::set<std::string, std::less<>> listed(names.begin(), names.end());
   std::erase_if(chart.entries,

@@ -23,13 +23,12 @@ std::string document_key(std::uint32_t number) {
   return "@monthly/" + std::to_string(number);
 }
 
-// The current list, after the listing check of that issue and repository.
-Status require_listed(const Sources& sources, std::uint32_t number,
+// The listing check: the issue is in the current list and, with a repository, lists it.
+// The caller holds the storage lock.
+Status require_listed(Storage& storage, const Endpoints& endpoints, std::uint32_t number,
                       const std::optional<std::string>& repo) {
-  auto held = lock_storage(sources.storage);
-  if (!held) return std::move(held).take_error();
-  const Monthly list = Monthly::cached((*held)->connection);
-  auto address = Monthly::github_url(list, number, repo, sources.endpoints);
+  const Monthly list = Monthly::cached(storage.connection);
+  auto address = Monthly::github_url(list, number, repo, endpoints);
   if (!address) return std::move(address).take_error();
   return {};
 }
@@ -152,8 +151,12 @@ Result<Monthly> refresh(const Sources& sources) {
 
 Result<json::Ordered> document(const Sources& sources, std::uint32_t number,
                                const std::optional<std::string>& repo) {
-  if (auto listed = require_listed(sources, number, repo); !listed) {
-    return std::move(listed).take_error();
+  {
+    auto held = lock_storage(sources.storage);
+    if (!held) return std::move(held).take_error();
+    if (auto listed = require_listed(**held, sources.endpoints, number, repo); !listed) {
+      return std::move(listed).take_error();
+    }
   }
   if (repo) {
     auto found =
@@ -190,13 +193,13 @@ Result<json::Ordered> document(const Sources& sources, std::uint32_t number,
 }
 
 Result<Info> info(const Sources& sources, std::uint32_t number, const std::string& repo) {
-  if (auto listed = require_listed(sources, number, repo); !listed) {
-    return std::move(listed).take_error();
-  }
   bool indexed = false;
   {
     auto held = lock_storage(sources.storage);
     if (!held) return std::move(held).take_error();
+    if (auto listed = require_listed(**held, sources.endpoints, number, repo); !listed) {
+      return std::move(listed).take_error();
+    }
     indexed = store::is_project(**held, repo);
   }
 

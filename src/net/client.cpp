@@ -80,6 +80,7 @@ Result<Client> Client::build(ClientOptions options, const NetConfig& config) {
   settings->options = std::move(options);
   for (const auto& [from, to] : config.connect_to) settings->connect_to.push_back(from + ":" + to);
   settings->proxy_from_environment = config.proxy_from_environment;
+  settings->stop = config.stop;
   if (!config.extra_ca_file.empty()) {
     Result<Authorities> authorities = Authorities::load(config.extra_ca_file);
     if (!authorities) return std::move(authorities).take_error();

@@ -82,9 +82,12 @@ Exchange::Exchange(std::shared_ptr<const Settings> settings, const Request& requ
   attached_ = true;
   last_activity_ = Clock::now();
   wake_on_stop_.emplace(stop_, [multi = multi_.get()] { curl_multi_wakeup(multi); });
+  wake_on_client_stop_.emplace(settings_->stop,
+                               [multi = multi_.get()] { curl_multi_wakeup(multi); });
 }
 
 Exchange::~Exchange() {
+  wake_on_client_stop_.reset();
   wake_on_stop_.reset();
   detach();
 }
@@ -196,7 +199,7 @@ Status Exchange::pump(const std::function<bool()>& ready) {
     std::optional<Clock::time_point> read_deadline;
     if (read_timeout && connected_)
       read_deadline = std::max(last_activity_, entered) + *read_timeout;
-    if (stop_.stop_requested()) return end(stopped);
+    if (stop_.stop_requested() || settings_->stop.stop_requested()) return end(stopped);
     if (deadline_ && now >= *deadline_) return end(timed_out);
     if (read_deadline && now >= *read_deadline) return end(read_timed_out);
 

@@ -24,6 +24,7 @@ struct Settings {
   std::vector<std::string> connect_to;  // libcurl's "host:port:address:port" entries
   bool proxy_from_environment = true;
   std::optional<Authorities> authorities;
+  std::stop_token stop;  // ends every request of the client
 };
 
 class Exchange {
@@ -63,7 +64,7 @@ class Exchange {
   std::shared_ptr<const Settings> settings_;
   Url url_;
   std::optional<Clock::time_point> deadline_;
-  std::stop_token stop_;
+  std::stop_token stop_;  // the request's own
 
   char error_text_[CURL_ERROR_SIZE] = {};
   curl::List header_list_;
@@ -84,8 +85,9 @@ class Exchange {
   bool connected_ = false;
   Clock::time_point last_activity_;  // for the read time-out
 
-  // Wakes a waiting pump when stop is requested; declared last so it goes first.
+  // Wake a waiting pump when either stop is requested; declared last so they go first.
   std::optional<std::stop_callback<std::function<void()>>> wake_on_stop_;
+  std::optional<std::stop_callback<std::function<void()>>> wake_on_client_stop_;
 };
 
 }  // namespace net

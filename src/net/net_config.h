@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <stop_token>
 #include <string>
 
 namespace net {
@@ -15,6 +16,9 @@ struct NetConfig {
   std::filesystem::path extra_ca_file;
   // Whether the usual proxy environment variables apply.
   bool proxy_from_environment = true;
+  // Ends every request of the clients built with this configuration, as the request's own
+  // stop does, once stop is requested: the owner's shutdown.
+  std::stop_token stop;
 };
 
 }  // namespace net

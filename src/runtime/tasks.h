@@ -1,45 +1,52 @@
 #pragma once
 
-#include <condition_variable>
+#include <chrono>
 #include <cstddef>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
-#include <thread>
-#include <vector>
+#include <string_view>
 
 namespace runtime {
 
+// The answer to work that arrives once shutdown has begun.
+inline constexpr std::string_view shutting_down = "Tavelo is shutting down";
+
 // Threads that run tasks. Whenever a task arrives and no thread is free, the pool starts
 // another one, so tasks that wait on the network never hold back the tasks behind them.
-// Idle threads wait for the next task. Safe from any thread.
+// A thread that stays idle for `idle_limit` ends; the next busy moment starts new ones.
+// A task ends with its own failure: an exception it lets out is dropped at the top of the
+// thread, never ending the program. Safe from any thread.
 class Pool {
  public:
-  Pool() = default;
+  explicit Pool(std::chrono::milliseconds idle_limit = std::chrono::seconds(30));
   Pool(const Pool&) = delete;
   Pool& operator=(const Pool&) = delete;
-  // Refuses new tasks, lets the queued and running ones end, then joins every thread.
+  // Closes the pool.
   ~Pool();
 
-  // Queues the task; false once the pool is shutting down (the task is dropped unrun).
+  // Queues the task; false once the pool is closing, or when no thread can be started to run
+  // it (the task is dropped unrun).
   bool spawn(std::function<void()> task);
 
-  // Threads started so far.
+  // Refuses new tasks, lets the queued and running ones end, then joins every thread. Later
+  // calls wait for the first one. Called from one of the pool's own tasks (whose end then
+  // released the pool's owner), it joins the others and lets the calling thread end on its own.
+  void close();
+
+  // Threads alive now, idle ones included.
   std::size_t threads() const;
 
- private:
-  void work();
+  struct State;
 
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::deque<std::function<void()>> queue_;
-  std::vector<std::thread> threads_;
-  std::size_t idle_ = 0;
-  bool stopping_ = false;
+ private:
+  std::shared_ptr<State> state_;  // shared with every thread, which may outlive the pool
+  std::once_flag closed_;
 };
 
 // Runs the task on the process-wide pool, which is never torn down: tasks still running
-// when the process ends are simply cut off. Safe from any thread.
-void spawn(std::function<void()> task);
+// when the process ends are simply cut off. False when no thread could take it. Safe from
+// any thread.
+bool spawn(std::function<void()> task);
 
 }  // namespace runtime

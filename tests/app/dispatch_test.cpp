@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include "app/commands.h"
@@ -125,6 +126,46 @@ TEST(Dispatch, AsynchronousCommandsMoveToATaskAtOnce) {
   EXPECT_EQ(error.error(),
             "invalid args `n` for command `slow`: invalid value: negative integer, expected an "
             "unsigned 32-bit integer");
+}
+
+// A body that fails by exception while it holds the storage.
+Result<json::Ordered> throws_holding_storage(const std::shared_ptr<app::Services>& services,
+                                             const app::Arguments&) {
+  auto held = services->storage.lock();
+  (void)(*held)->favorite("acme/Rocket", true);
+  throw std::runtime_error("a fault inside the body");
+}
+
+TEST(Dispatch, ABodyThatThrowsHoldingTheStoragePoisonsIt) {
+  for (const app::Mode mode : {app::Mode::Sync, app::Mode::Async}) {
+    apptest::Core core;
+    const app::Command failing{"failing", mode, {}, throws_holding_storage};
+    std::promise<app::Answer> answered;
+    app::invoke(failing, core.services, json::Value::object(),
+                [&](app::Answer answer) { answered.set_value(std::move(answer)); });
+    auto answer = answered.get_future().get();
+    ASSERT_FALSE(answer.ok());
+    EXPECT_EQ(answer.error(), "a fault inside the body");
+    EXPECT_TRUE(core.services->storage.poisoned());
+    // Every later command that reads the library is refused; the program goes on.
+    EXPECT_EQ(core.run("favorite", R"({"repo":"acme/Rocket","saved":false})"),
+              "error: 数据暂时不可用");
+    EXPECT_EQ(core.run("get_setup_lists", "{}"), "error: 数据暂时不可用");
+  }
+}
+
+// Shutdown refuses new work: every command, whether it runs at once or as a task.
+TEST(Dispatch, NoCommandRunsOnceShutdownBegan) {
+  apptest::Core core;
+  core.services->shutdown();
+  EXPECT_EQ(core.run("favorite", R"({"repo":"acme/Rocket","saved":true})"),
+            "error: Tavelo is shutting down");
+  std::promise<app::Answer> refused;
+  app::invoke(slow_command, core.services, parse(R"({"n":3})"),
+              [&](app::Answer given) { refused.set_value(std::move(given)); });
+  auto answer = refused.get_future().get();
+  ASSERT_FALSE(answer.ok());
+  EXPECT_EQ(answer.error(), "Tavelo is shutting down");
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ extern char** environ;
 
 namespace {
 
-// Runs the driver with `input` on its standard input; answers its exit status and output.
+// Runs the driver with `input` on its standard input; answers its exit status and output. What
+// it writes to its standard error goes into the file "errors" of the folder.
 std::pair<int, std::string> run_driver(const testkit::TempDir& folder,
                                        const std::filesystem::path& config,
                                        const std::string& input) {
@@ -28,8 +29,10 @@ std::pair<int, std::string> run_driver(const testkit::TempDir& folder,
   posix_spawn_file_actions_init(&actions);
   const auto in = (folder / "input").string();
   const auto out = (folder / "output").string();
+  const auto errors = (folder / "errors").string();
   posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   const auto program = apptest::driver_program().string();
   const auto config_path = config.string();
   std::vector<char*> argv = {const_cast<char*>(program.c_str()),
@@ -133,6 +136,89 @@ TEST(Driver, AFreshLibraryStartsWithTheProgramsOwnData) {
   EXPECT_EQ(payload["machine"]["packages"], json::Value::object());
   EXPECT_EQ(payload["machine"]["directory"], downloads.string());
   EXPECT_EQ(payload["machine"]["defaultDirectory"], downloads.string());
+}
+
+// A line that is not UTF-8 gets an error answer like any other bad line, and the next one
+// is still read.
+TEST(Driver, AnswersAnIllFormedLineAndGoesOn) {
+  testkit::TempDir folder;
+  const json::Value config{{"data", (folder / "data").string()},
+                           {"downloads", (folder / "Downloads").string()},
+                           {"builtin", apptest::write_builtin(folder.path())},
+                           {"mac", fake_mac(folder)}};
+  testkit::write_file(folder / "config.json", json::write(config));
+  const auto [status, output] =
+      run_driver(folder, folder / "config.json",
+                 "{\"cmd\":\"favorite\",\"args\":{\"repo\":\"acme/\xFF\",\"saved\":true}}\n"
+                 "{\"cmd\":\"get_setup_lists\"}\n");
+  EXPECT_EQ(status, 0);
+  const auto newline = output.find('\n');
+  ASSERT_NE(newline, std::string::npos) << output;
+  auto first = json::parse(output.substr(0, newline));
+  ASSERT_TRUE(first.ok()) << output;
+  ASSERT_TRUE(first->contains("err")) << output;
+  EXPECT_TRUE((*first)["err"].get<std::string>().starts_with("request: ")) << output;
+  EXPECT_EQ(output.substr(newline + 1), "{\"ok\":[]}\n");
+}
+
+// While one process has the library open, a second one on the same data folder ends its
+// start-up with one line and touches nothing.
+TEST(Driver, ASecondProcessOnTheSameLibraryStopsAtStartUp) {
+  testkit::TempDir folder;
+  const json::Value config{{"data", (folder / "data").string()},
+                           {"downloads", (folder / "Downloads").string()},
+                           {"builtin", apptest::write_builtin(folder.path())},
+                           {"mac", fake_mac(folder)}};
+  testkit::write_file(folder / "config.json", json::write(config));
+
+  int to_first[2];
+  int from_first[2];
+  ASSERT_EQ(pipe(to_first), 0);
+  ASSERT_EQ(pipe(from_first), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, to_first[0], 0);
+  posix_spawn_file_actions_adddup2(&actions, from_first[1], 1);
+  for (const int descriptor : {to_first[0], to_first[1], from_first[0], from_first[1]})
+    posix_spawn_file_actions_addclose(&actions, descriptor);
+  const auto program = apptest::driver_program().string();
+  const auto config_path = (folder / "config.json").string();
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()),
+                             const_cast<char*>(config_path.c_str()), nullptr};
+  pid_t first = 0;
+  ASSERT_EQ(posix_spawn(&first, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(to_first[0]);
+  close(from_first[1]);
+  // Its first answer shows the library is open.
+  const std::string ask =
+      "{\"cmd\":\"favorite\",\"args\":{\"repo\":\"acme/Rocket\",\"saved\":true}}\n";
+  ASSERT_EQ(write(to_first[1], ask.data(), ask.size()), static_cast<ssize_t>(ask.size()));
+  std::string answer;
+  char byte = 0;
+  while (answer.find('\n') == std::string::npos && read(from_first[0], &byte, 1) == 1)
+    answer += byte;
+  EXPECT_EQ(answer, "{\"ok\":[\"acme/Rocket\"]}\n");
+
+  const auto [status, output] =
+      run_driver(folder, folder / "config.json", "{\"cmd\":\"get_setup_lists\"}\n");
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(output, "");
+  EXPECT_EQ(testkit::read_file(folder / "errors"),
+            "Tavelo failed to start: the library is in use by another Tavelo process\n");
+
+  close(to_first[1]);
+  int first_status = 0;
+  waitpid(first, &first_status, 0);
+  close(from_first[0]);
+  EXPECT_TRUE(WIFEXITED(first_status) && WEXITSTATUS(first_status) == 0);
+
+  // Once the first one ended, the library opens again, with what the first one stored.
+  const auto [again, stored] =
+      run_driver(folder, folder / "config.json",
+                 "{\"cmd\":\"favorite\",\"args\":{\"repo\":\"acme/Rocket\",\"saved\":true}}\n");
+  EXPECT_EQ(again, 0);
+  EXPECT_EQ(stored, "{\"ok\":[\"acme/Rocket\"]}\n");
 }
 
 TEST(Driver, RefusesABadConfiguration) {

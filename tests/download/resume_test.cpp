@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -57,6 +60,36 @@ TEST_F(Resume, PinnedTransferResumesAfterRestartFromTheSavedBytes) {
   EXPECT_EQ(events.wait_for(transfer.id, "downloading").done, 1000u);
   const Transfer done = events.wait_final(transfer.id);
   EXPECT_EQ(done.status, "complete");
+  EXPECT_EQ(testkit::read_file(downloads / "tool.dmg"), file.bytes);
+  EXPECT_EQ(host.requests().back().header("Range"), "bytes=1000-");
+}
+
+// A worker that fails by exception leaves its transfer as the next start would find it after
+// a crash, with the kept bytes counted, and announces it; the program goes on.
+TEST_F(Resume, AWorkerEndedByAnExceptionLeavesTheTransferInterrupted) {
+  const testkit::Served file = serve("acme/Rocket", "tool.dmg", 5000);
+  const Transfer transfer = interrupted(file, 1000);
+  restart();
+  auto thrown = std::make_shared<std::atomic<bool>>(false);
+  context->notify = [this, thrown](const Transfer& announced) {
+    if (announced.status == "downloading" && !thrown->exchange(true)) throw std::bad_alloc();
+    events.add(announced);
+  };
+  ASSERT_TRUE(download::resume_download(context, transfer.id, std::nullopt));
+  const Transfer ended = events.wait_final(transfer.id);
+  EXPECT_EQ(ended.status, "paused");
+  EXPECT_EQ(ended.message, "上次下载已中断");
+  EXPECT_EQ(ended.done, 1000u);
+  const Transfer stored = row(transfer.id);
+  EXPECT_EQ(stored.status, "paused");
+  EXPECT_EQ(stored.message, "上次下载已中断");
+  EXPECT_EQ(stored.done, 1000u);
+  EXPECT_EQ(testkit::read_file(partial_of(transfer)), file.bytes.substr(0, 1000));
+  EXPECT_FALSE(storage->poisoned());
+
+  // The same transfer resumes from its kept bytes.
+  ASSERT_TRUE(download::resume_download(context, transfer.id, std::nullopt));
+  EXPECT_EQ(events.wait_for(transfer.id, "complete").done, 5000u);
   EXPECT_EQ(testkit::read_file(downloads / "tool.dmg"), file.bytes);
   EXPECT_EQ(host.requests().back().header("Range"), "bytes=1000-");
 }

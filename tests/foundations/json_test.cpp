@@ -37,6 +37,30 @@ TEST(StrictJson, RefusesWhatALenientReaderWouldTake) {
   }
 }
 
+TEST(StrictJson, RefusesALeadingByteOrderMark) {
+  EXPECT_FALSE(json::parse("\xEF\xBB\xBF{\"a\":1}").ok());
+  EXPECT_FALSE(json::parse_ordered("\xEF\xBB\xBF[]").ok());
+  EXPECT_TRUE(json::parse("[\"\xEF\xBB\xBF\"]").ok());  // inside a string it is a character
+}
+
+// Error texts are written into JSON answers: they never carry the input's own bytes.
+TEST(StrictJson, ErrorTextsQuoteNoInput) {
+  const std::string cases[] = {
+      "{\"a\":\"\xFF\xFE\"}",        "[\"\xC3\x28\"]", "{\"\xE2\x82\":1}", "tru\xFF",
+      "{\"secret\":1,\"secret\":2}", "[1,secret]",     "{\"a\":1} secret", "\"secret",
+      "\xEF\xBB\xBF{\"secret\":1}",
+  };
+  for (const std::string& text : cases) {
+    auto parsed = json::parse(text);
+    ASSERT_FALSE(parsed.ok()) << text;
+    EXPECT_FALSE(parsed.error().empty());
+    EXPECT_EQ(parsed.error().find("secret"), std::string::npos) << parsed.error();
+    for (const char byte : parsed.error())
+      EXPECT_LT(static_cast<unsigned char>(byte), 0x80u) << parsed.error();
+    EXPECT_NO_THROW((void)json::write(json::Value(parsed.error())));
+  }
+}
+
 TEST(StrictJson, KeepsIntegerAndFloatTokensApart) {
   struct Token {
     std::string text;

@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -61,6 +65,73 @@ TEST(Pool, RunsQueuedTasksBeforeShuttingDown) {
     for (int i = 0; i < 50; ++i) ASSERT_TRUE(pool.spawn([&] { ++ran; }));
   }
   EXPECT_EQ(ran.load(), 50);
+}
+
+// Waits until the pool has no more than `count` threads; false after a generous watchdog.
+bool wait_for_threads(const runtime::Pool& pool, std::size_t count) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (pool.threads() > count) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return true;
+}
+
+TEST(Pool, IdleThreadsRetireAndBusyOnesComeBack) {
+  runtime::Pool pool(std::chrono::milliseconds(50));
+  for (int round = 0; round < 2; ++round) {
+    Gate gate;
+    std::atomic<int> finished = 0;
+    for (int i = 0; i < 300; ++i) {
+      ASSERT_TRUE(pool.spawn([&] {
+        gate.wait();
+        ++finished;
+      }));
+    }
+    gate.wait_for_waiters(300);
+    EXPECT_EQ(pool.threads(), 300u);
+    gate.open();
+    EXPECT_TRUE(wait_for_threads(pool, 0)) << pool.threads() << " threads stayed";
+    EXPECT_EQ(finished.load(), 300);
+  }
+}
+
+TEST(Pool, ATaskThatThrowsEndsAloneAndThePoolGoesOn) {
+  runtime::Pool pool;
+  std::promise<void> ran;
+  ASSERT_TRUE(pool.spawn([] { throw std::runtime_error("a failing task"); }));
+  ASSERT_TRUE(pool.spawn([] { throw 7; }));
+  ASSERT_TRUE(pool.spawn([] { throw std::bad_alloc(); }));
+  ASSERT_TRUE(pool.spawn([&] { ran.set_value(); }));
+  EXPECT_EQ(ran.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+}
+
+TEST(Pool, AClosedPoolRefusesNewTasks) {
+  runtime::Pool pool;
+  std::atomic<int> ran = 0;
+  ASSERT_TRUE(pool.spawn([&] { ++ran; }));
+  pool.close();
+  EXPECT_EQ(ran.load(), 1);
+  EXPECT_EQ(pool.threads(), 0u);
+  EXPECT_FALSE(pool.spawn([&] { ++ran; }));
+  pool.close();
+  EXPECT_EQ(ran.load(), 1);
+}
+
+// The last reference to a pool may go with its own task; the pool then closes from inside
+// that task's thread, which it lets end instead of joining it.
+TEST(Pool, ReleasedByItsOwnLastTask) {
+  auto pool = std::make_shared<runtime::Pool>();
+  const std::weak_ptr<runtime::Pool> watched = pool;
+  Gate gate;
+  ASSERT_TRUE(pool->spawn([&gate, owned = pool] { gate.wait(); }));
+  gate.wait_for_waiters(1);
+  pool.reset();
+  gate.open();
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!watched.expired() && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(watched.expired());
 }
 
 }  // namespace

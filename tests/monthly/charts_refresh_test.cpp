@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <future>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -110,6 +111,8 @@ TEST(ChartsRefresh, CoolDownStatesAnswerTheStoredChartUnchanged) {
       {"due", start - 300, start, true, true},
       {"due", start - 300, start, false, true},
       {"never run", 0, 0, false, true},
+      // A damaged row cannot make the pause overflow: the latest possible run rests forever.
+      {"checked at the limit", std::numeric_limits<std::int64_t>::max(), 0, false, false},
   };
   for (const Case& c : cases) {
     ChartRun run(apps_with_stars({5}));

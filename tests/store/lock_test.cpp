@@ -25,8 +25,25 @@ std::string under_lock(Shared& shared, const std::function<void(Storage&)>& work
 TEST(LockStorage, APoisonedStorageRefusesEveryOperation) {
   fixtures::Library library;
   Shared shared(library.open());
-  ASSERT_EQ(under_lock(shared, [](Storage& s) { ASSERT_TRUE(s.favorite("acme/Rocket", true)); }),
-            "");
+  // Each operation succeeds under the lock while the storage is sound.
+  const std::vector<std::function<bool(Storage&)>> operations = {
+      [](Storage& s) { return s.saved().ok(); },
+      [](Storage& s) { return s.favorite("acme/Rocket", true).ok(); },
+      [](Storage& s) { return s.history().ok(); },
+      [](Storage& s) { return s.add_transfer("acme/Rocket", "a", 1, std::nullopt).ok(); },
+      [](Storage& s) { return s.set_download_directory("/x").ok(); },
+      [](Storage& s) { return setup_lists::load(s.connection, std::nullopt).ok(); },
+  };
+  int ran = 0;
+  for (const auto& operation : operations) {
+    EXPECT_EQ(under_lock(shared,
+                         [&](Storage& s) {
+                           ++ran;
+                           EXPECT_TRUE(operation(s)) << "operation " << ran;
+                         }),
+              "");
+  }
+  ASSERT_EQ(ran, 6);
 
   EXPECT_THROW(under_lock(shared,
                           [](Storage& s) {
@@ -35,25 +52,16 @@ TEST(LockStorage, APoisonedStorageRefusesEveryOperation) {
                           }),
                std::runtime_error);
 
-  const std::vector<std::function<void(Storage&)>> operations = {
-      [](Storage& s) { (void)s.saved(); },
-      [](Storage& s) { (void)s.favorite("acme/Rocket", false); },
-      [](Storage& s) { (void)s.history(); },
-      [](Storage& s) { (void)s.add_transfer("acme/Rocket", "a", 1, std::nullopt); },
-      [](Storage& s) { (void)s.set_download_directory("/x"); },
-      [](Storage& s) { (void)setup_lists::load(s.connection, std::nullopt); },
-  };
-  bool ran = false;
+  // From then on none of them reaches the storage.
   for (const auto& operation : operations) {
     EXPECT_EQ(under_lock(shared,
                          [&](Storage& s) {
-                           ran = true;
+                           ++ran;
                            operation(s);
                          }),
               "数据暂时不可用");
   }
-  EXPECT_EQ(under_lock(shared, [&](Storage&) { ran = true; }), "数据暂时不可用");
-  EXPECT_FALSE(ran);
+  EXPECT_EQ(ran, 6);
 }
 
 }  // namespace

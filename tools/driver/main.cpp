@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -114,7 +115,14 @@ int main(int argc, char** argv) {
   std::string line;
   while (std::getline(std::cin, line)) {
     if (line.empty()) continue;
-    std::cout << answer_line(*services, config->clock ? clock.get() : nullptr, line) << std::endl;
+    std::string answer;
+    try {
+      answer = answer_line(*services, config->clock ? clock.get() : nullptr, line);
+    } catch (const std::exception& fault) {
+      answer = error_line(std::string("request: ") + fault.what());
+    }
+    std::cout << answer << std::endl;
   }
+  (*services)->shutdown();
   return 0;
 }

@@ -1,12 +1,20 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { ListView } from './features/browse/ListView';
+import { ExploreView } from './features/explore/ExploreView';
 import { Root } from './shell/Root';
+import type { ShellSlots } from './shell/slots';
 import './index.css';
+
+// The views that have landed, each in its slot of the shell.
+const slots: ShellSlots = {
+  views: { explore: ExploreView, list: ListView },
+};
 
 window.addEventListener('contextmenu', (event) => event.preventDefault(), { capture: true });
 
 createRoot(document.getElementById('root')!).render(
   <StrictMode>
-    <Root />
+    <Root slots={slots} />
   </StrictMode>,
 );

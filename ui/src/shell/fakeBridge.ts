@@ -3,9 +3,10 @@ import type { Bridge } from './bridge';
 type Answer = { ok: true; json: string } | { ok: false; error: string };
 
 // A stand-in for the window host's bridge: answers only the calls a test expects, in order,
-// and fails the test on any other call.
+// and fails any other call; `unexpected` names those for the test to check.
 export class FakeBridge implements Bridge {
   calls: { name: string; args: Record<string, unknown> }[] = [];
+  unexpected: string[] = [];
   private expected: { name: string; answer: () => Promise<Answer> }[] = [];
   private handlers = new Map<number, (payload: string) => void>();
   private next = 1;
@@ -17,7 +18,10 @@ export class FakeBridge implements Bridge {
   async invoke(name: string, args: Record<string, unknown>): Promise<string> {
     this.calls.push({ name, args });
     const step = this.expected.shift();
-    if (!step || step.name !== name) throw new Error(`unexpected command ${name}`);
+    if (!step || step.name !== name) {
+      this.unexpected.push(name);
+      throw new Error(`unexpected command ${name}`);
+    }
     const answer = await step.answer();
     if (!answer.ok) throw answer.error;
     return answer.json;

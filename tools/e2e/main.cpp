@@ -1,0 +1,101 @@
+// tavelo-e2e --automation CONFIG: the window of Tavelo for end-to-end tests of the interface,
+// started by WebKitWebDriver. It is the program's window and core with everything outside taken
+// from the driver's configuration file (tavelo-driver's): the data folder (which also keeps the
+// web view's storage), the download folder, built-in data, where the loopback fakes listen, the
+// machine's programs, the event log and the folder pick. Never installed.
+
+#include <gtk/gtk.h>
+
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "app/dispatch.h"
+#include "app/services.h"
+#include "driver/config.h"
+#include "host/asset_table.h"
+#include "host/bridge.h"
+#include "host/context.h"
+#include "host/window.h"
+#include "json/strict.h"
+#include "store/catalog.h"
+
+namespace {
+
+host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services) {
+  return [&services](std::string name, std::string args_json, host::Reply reply) {
+    auto args = json::parse(args_json);
+    if (!args) {
+      reply(false, args.error());
+      return;
+    }
+    const bool handled =
+        app::invoke_handler(services, name, std::move(*args), [reply](app::Answer answer) {
+          if (answer) {
+            reply(true, std::move(*answer));
+          } else {
+            reply(false, answer.error());
+          }
+        });
+    if (!handled) reply(false, app::not_found(name));
+  };
+}
+
+int refuse(const std::string& line) {
+  std::cerr << line << '\n';
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::optional<std::string> file;
+  bool automation = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--automation") == 0) {
+      automation = true;
+    } else if (!file) {
+      file = argv[i];
+    }
+  }
+  if (!file) return refuse("usage: tavelo-e2e --automation CONFIG");
+  auto config = driver::read_config(*file);
+  if (!config) return refuse(config.error());
+  std::error_code created;
+  std::filesystem::create_directories(config->data, created);
+  if (created) return refuse("cannot create " + config->data.string() + ": " + created.message());
+
+  auto context = host::build_context_on_thread(
+      [] { return host::generated_context(host::embedded_assets()); });
+  if (!context) return refuse(context.error());
+  if (!gtk_init_check(&argc, &argv)) return refuse("cannot open the display");
+
+  std::shared_ptr<app::Services> services;
+  host::Bridge bridge(dispatcher(services));
+  host::MainWindow window(*context, context->windows.front(), config->data, bridge, automation);
+
+  app::Host host;
+  host.network = config->network;
+  host.mac = config->mac;
+  host.emit = bridge.sink("transfer");
+  host.pick_folder = [picked = config->picked](std::string_view,
+                                               const std::optional<std::filesystem::path>&) {
+    return picked;
+  };
+  catalog::Builtin builtin = catalog::builtin();
+  if (const auto& texts = config->builtin) {
+    builtin = {texts->main, texts->windows, texts->github, texts->practical, texts->projects};
+  }
+  auto opened =
+      app::Services::open(config->data / "library.db", config->downloads, builtin, std::move(host));
+  if (!opened) return refuse("Tavelo failed to start: " + opened.error());
+  services = std::move(*opened);
+
+  gtk_main();
+  return 0;
+}
