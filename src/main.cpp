@@ -59,14 +59,9 @@ Result<std::shared_ptr<app::Services>> open_services(const std::filesystem::path
 // Hands each application command of the page to the core; a name the core does not handle
 // is answered as not found. Commands arrive only once the shared state exists.
 host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services) {
-  return [&services](std::string name, std::string args_json, host::Reply reply) {
-    auto args = json::parse(args_json);
-    if (!args) {
-      reply(false, args.error());
-      return;
-    }
+  return [&services](std::string name, json::Value args, host::Reply reply) {
     const bool handled =
-        app::invoke_handler(services, name, std::move(*args), [reply](app::Answer answer) {
+        app::invoke_handler(services, name, std::move(args), [reply](app::Answer answer) {
           if (answer) {
             reply(true, std::move(*answer));
           } else {

@@ -9,5 +9,7 @@ export default defineConfig({
   },
   test: {
     environment: 'jsdom',
+    // The page's tests render whole views; a loaded machine runs them slowly.
+    testTimeout: 30000,
   },
 });

@@ -92,7 +92,7 @@ struct Bridge::State {
   bool page_trusted() const {
     if (view == nullptr) return false;
     const char* uri = webkit_web_view_get_uri(view);
-    return uri != nullptr && accept_message(uri, true);
+    return uri != nullptr && accept_message(uri);
   }
 
   void deliver(std::string_view event, const std::string& payload) {
@@ -110,7 +110,7 @@ struct Bridge::State {
     }
   }
 
-  void handle(std::string name, std::string args, const std::shared_ptr<ReplySlot>& slot) {
+  void handle(std::string name, json::Value args, const std::shared_ptr<ReplySlot>& slot) {
     const Route route = route_command(name);
     if (route == Route::refused) {
       slot->answer(false, not_allowed(name));
@@ -159,7 +159,7 @@ gboolean on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMess
     slot->answer(false, "Command refused: the message is not a command");
     return TRUE;
   }
-  state->handle((*envelope)["name"].get<std::string>(), json::write((*envelope)["args"]), slot);
+  state->handle((*envelope)["name"].get<std::string>(), std::move((*envelope)["args"]), slot);
   return TRUE;
 }
 

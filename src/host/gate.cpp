@@ -21,8 +21,8 @@ bool on_app_origin(std::string_view uri) {
   return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
-bool accept_message(std::string_view page_uri, bool main_frame) {
-  return main_frame && on_app_origin(page_uri);
+bool accept_message(std::string_view page_uri) {
+  return on_app_origin(page_uri);
 }
 
 }  // namespace host

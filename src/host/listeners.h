@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "json/strict.h"
 #include "runtime/result.h"
 
 namespace host {
@@ -14,9 +15,9 @@ namespace host {
 class Listeners {
  public:
   // {event, target, handler} → the new event id as JSON.
-  Result<std::string> listen(std::string_view args_json);
+  Result<std::string> listen(const json::Value& args);
   // {event, eventId} → null as JSON; an unknown id is no error.
-  Result<std::string> unlisten(std::string_view args_json);
+  Result<std::string> unlisten(const json::Value& args);
 
   // The callbacks of every subscription to the event, in subscription order.
   std::vector<std::int64_t> handlers(std::string_view event) const;

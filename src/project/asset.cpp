@@ -1,6 +1,8 @@
 #include "project/asset.h"
 
 #include <array>
+#include <cstdint>
+#include <limits>
 #include <set>
 #include <utility>
 
@@ -25,7 +27,7 @@ Result<std::string> read_string(const json::Value& value, std::string_view field
 
 Result<std::uint64_t> read_size(const json::Value& value) {
   const auto bytes = release::byte_count(value);
-  if (!bytes) return fail("asset size is not a non-negative integer");
+  if (!bytes) return fail("asset size is not an integer from 0 to 2^63-1");
   return *bytes;
 }
 
@@ -90,11 +92,15 @@ json::Ordered Asset::to_json(const Endpoints& endpoints) const {
 namespace release {
 
 std::optional<std::uint64_t> byte_count(const json::Value& value) {
-  if (value.is_number_unsigned()) return value.get<std::uint64_t>();
-  if (value.is_number_integer() && value.get<std::int64_t>() >= 0) {
-    return static_cast<std::uint64_t>(value.get<std::int64_t>());
+  if (!value.is_number_integer()) return std::nullopt;
+  if (value.is_number_unsigned()) {
+    const auto bytes = value.get<std::uint64_t>();
+    if (bytes > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+      return std::nullopt;
+    return bytes;
   }
-  return std::nullopt;
+  if (value.get<std::int64_t>() < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(value.get<std::int64_t>());
 }
 
 Result<std::vector<Asset>> read_assets(const json::Value& value) {

@@ -34,7 +34,8 @@ struct Asset {
 
 namespace release {
 
-// A JSON integer from 0 to 2^64-1; none for a negative, fractional or non-numeric value.
+// A JSON integer from 0 to 2^63-1, the sizes a file can have (the library stores them as
+// signed 64-bit integers); none for a larger, negative, fractional or non-numeric value.
 std::optional<std::uint64_t> byte_count(const json::Value& value);
 
 // Reads an array of assets; the first element that does not read fails the whole list.

@@ -70,7 +70,8 @@ TEST_F(InPageBridge, AnswersAndEventsFromOtherThreadsArriveAsData) {
   host::EventSink sink;
   std::mutex seen_lock;
   std::vector<std::pair<std::string, std::string>> seen;
-  host::Bridge bridge([&](std::string name, std::string args, host::Reply reply) {
+  host::Bridge bridge([&](std::string name, json::Value value, host::Reply reply) {
+    const std::string args = json::write(value);
     {
       std::lock_guard lock(seen_lock);
       seen.emplace_back(name, args);

@@ -23,94 +23,15 @@
 #include <vector>
 
 #include "json/strict.h"
-#include "support/ports.h"
-#include "support/temp_dir.h"
-#include "virtual_display.h"
+#include "window_fixture.h"
 
 extern char** environ;
 
 namespace {
 
-using Json = nlohmann::json;
-using Clock = std::chrono::steady_clock;
-
-// Polls an outside process until the check holds or 20 seconds have passed.
-template <class F>
-bool wait_for(F check) {
-  const auto deadline = Clock::now() + std::chrono::seconds(20);
-  while (!check()) {
-    if (Clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  }
-  return true;
-}
-
-class Window : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ::chmod(runtime_.path().c_str(), 0700);
-    ::setenv("HOME", home_.path().c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
-    ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
-
-    ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start";
-    ::setenv("DISPLAY", display_.name().c_str(), 1);
-
-    const int port = testkit::free_port();
-    driver_.emplace(
-        std::vector<std::string>{"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port)});
-    ASSERT_TRUE(driver_->started());
-    client_.emplace("127.0.0.1", port);
-    client_->set_read_timeout(60, 0);
-    ASSERT_TRUE(wait_for([&] { return static_cast<bool>(client_->Get("/status")); }))
-        << "WebKitWebDriver did not answer";
-  }
-
-  std::string start_session() {
-    const Json capabilities{{"capabilities",
-                             {{"alwaysMatch",
-                               {{"webkitgtk:browserOptions",
-                                 {{"binary", TAVELO_BINARY}, {"args", {"--automation"}}}}}}}}};
-    const Json answer = call("POST", "/session", capabilities);
-    return answer["value"].value("sessionId", "");
-  }
-
-  void end_session(const std::string& session) {
-    call("DELETE", "/session/" + session, std::nullopt);
-  }
-
-  Json call(const std::string& method, const std::string& path, const std::optional<Json>& body) {
-    httplib::Result result = method == "GET" ? client_->Get(path.c_str())
-                             : method == "DELETE"
-                                 ? client_->Delete(path.c_str())
-                                 : client_->Post(path.c_str(), body->dump(), "application/json");
-    if (!result) return Json::object();
-    return Json::parse(result->body, nullptr, false);
-  }
-
-  Json script(const std::string& session, const std::string& code) {
-    return call("POST", "/session/" + session + "/execute/async",
-                Json{{"script", code}, {"args", Json::array()}})["value"];
-  }
-
-  std::string text_of(const std::string& session, const std::string& css) {
-    const Json found = call("POST", "/session/" + session + "/element",
-                            Json{{"using", "css selector"}, {"value", css}});
-    if (!found["value"].is_object() || found["value"].empty()) return "";
-    const std::string element = found["value"].begin()->get<std::string>();
-    const Json text =
-        call("GET", "/session/" + session + "/element/" + element + "/text", std::nullopt);
-    return text["value"].is_string() ? text["value"].get<std::string>() : "";
-  }
-
-  testkit::TempDir home_;
-  testkit::TempDir runtime_;
-  hosttest::VirtualDisplay display_;
-  std::optional<hosttest::Child> driver_;
-  std::optional<httplib::Client> client_;
-};
+using hosttest::Json;
+using hosttest::wait_for;
+using Window = hosttest::Window;
 
 TEST_F(Window, OpensTheInterfaceOnTheCoresStartAnswer) {
   const std::string session = start_session();

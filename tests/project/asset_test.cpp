@@ -39,8 +39,11 @@ TEST(AssetReader, ReadsObjectAndArrayFormsByTheSameRules) {
       {hosted_asset(R"("name":"App.dmg","size":1024,)" + url_field), plain},
       {R"({"size":1024,"name":"App.dmg",)" + url_field + R"(,"digest":"sha1:x"})",
        Asset{"App.dmg", 1024, "sha1:x", url}},
-      {R"({"name":"App.dmg","size":18446744073709551615,)" + url_field + "}",
-       Asset{"App.dmg", 18446744073709551615u, std::nullopt, url}},
+      {R"({"name":"App.dmg","size":9223372036854775807,)" + url_field + "}",
+       Asset{"App.dmg", 9223372036854775807u, std::nullopt, url}},
+      // No file is 2^63 bytes or more; the library could not store such a size.
+      {R"({"name":"App.dmg","size":9223372036854775808,)" + url_field + "}", std::nullopt},
+      {R"({"name":"App.dmg","size":18446744073709551615,)" + url_field + "}", std::nullopt},
       {R"({"name":"App.dmg","size":0,)" + url_field + "}", Asset{"App.dmg", 0, std::nullopt, url}},
       // Required keys and their kinds.
       {hosted_asset(R"("name":"App.dmg",)" + url_field), std::nullopt},

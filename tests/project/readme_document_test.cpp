@@ -130,7 +130,7 @@ TEST_F(ReadmeFetch, FreshForSixHoursThenRefetched) {
   age("acme/Rocket", 21601);
   EXPECT_EQ(outcome(document("acme/Rocket")), "README.md|second");
   EXPECT_EQ(requests(), 2u);
-  EXPECT_LE(integer("SELECT unixepoch()-stamp FROM readmes WHERE repo='acme/Rocket'"), 1);
+  EXPECT_EQ(integer("SELECT unixepoch()-stamp FROM readmes WHERE repo='acme/Rocket'"), 0);
   EXPECT_EQ(outcome(document("acme/Rocket")), "README.md|second");
   EXPECT_EQ(requests(), 2u);
 }

@@ -9,13 +9,15 @@
 #include "runtime/poisonable.h"
 #include "store/fixtures/library.h"
 #include "store/lock.h"
+#include "support/sqlite_clock.h"
 
 namespace testkit {
 
 // A library whose catalog holds "acme/Rocket", behind its storage lock, and the loopback code
-// host with the shared client.
+// host with the shared client. The library's clock stands still, so ages are exact.
 class ReadmeTest : public HttpTest {
  protected:
+  testkit::SqliteClock sqlite_clock{1'800'000'000};
   static constexpr const char* raw_readme =
       "https://raw.githubusercontent.com/acme/Rocket/HEAD/README.md";
   static constexpr const char* api_readme = "https://api.github.com/repos/acme/Rocket/readme";

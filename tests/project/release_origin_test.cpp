@@ -125,6 +125,8 @@ TEST(ReleaseOrigin, CatalogDownloadFollowsTheArchitecture) {
        std::nullopt},
       {"negative size", with_macos(download(repo, universal, -2048)), std::nullopt, std::nullopt},
       {"text size", with_macos(download(repo, universal, "2048")), std::nullopt, std::nullopt},
+      {"size of 2^63", with_macos(download(repo, universal, 9223372036854775808u)), std::nullopt,
+       std::nullopt},
       {"empty file", with_macos(download(repo, universal, 0)), std::nullopt, std::nullopt},
       {"upper-case digest prefix",
        with_macos(download(repo, universal, 2048, "SHA256:" + sha256_empty.substr(7))),

@@ -137,9 +137,10 @@ Result<Config> read_config(const std::filesystem::path& file) {
   auto root = json::parse(*content);
   if (!root) return fail("configuration: " + root.error());
   if (!root->is_object()) return fail("configuration must be an object");
-  if (auto known = only_keys(
-          *root, {"data", "downloads", "builtin", "network", "mac", "events", "picked", "clock"},
-          "configuration");
+  if (auto known = only_keys(*root,
+                             {"data", "downloads", "builtin", "network", "mac", "events", "picked",
+                              "clock", "endpoints"},
+                             "configuration");
       !known) {
     return std::move(known).take_error();
   }
@@ -181,6 +182,15 @@ Result<Config> read_config(const std::filesystem::path& file) {
   if (const auto clock = root->find("clock"); clock != root->end()) {
     if (!clock->is_number_integer()) return fail("configuration: clock must be an integer");
     config.clock = clock->get<std::int64_t>();
+  }
+  if (const auto endpoints = root->find("endpoints"); endpoints != root->end()) {
+    if (!endpoints->is_object()) return fail("endpoints must be an object");
+    if (auto known = only_keys(*endpoints, {"catalog_repository"}, "endpoints"); !known) {
+      return std::move(known).take_error();
+    }
+    auto repository = text(*endpoints, "catalog_repository", "endpoints");
+    if (!repository) return std::move(repository).take_error();
+    config.endpoints.catalog_repository = *repository;
   }
   return config;
 }

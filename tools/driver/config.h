@@ -7,6 +7,7 @@
 #include <string>
 
 #include "download/macos_machine.h"
+#include "net/endpoints.h"
 #include "net/net_config.h"
 #include "runtime/result.h"
 
@@ -36,6 +37,8 @@ struct BuiltinTexts {
 //                (optional)
 //   "picked"     the folder the folder picker answers every time (optional; without it every
 //                pick is cancelled)
+//   "endpoints"  {"catalog_repository": text}: the outside catalog's repository, which has no
+//                real value (optional; empty otherwise)
 //   "clock"      the wall clock's start, in Unix seconds (optional; the system's clock
 //                otherwise); the input line {"clock": n} sets it to n
 struct Config {
@@ -47,6 +50,7 @@ struct Config {
   std::optional<std::filesystem::path> events;
   std::optional<std::filesystem::path> picked;
   std::optional<std::int64_t> clock;
+  Endpoints endpoints;
 };
 
 // Reads the configuration file; a missing or ill-typed key, an unknown key or an unreadable

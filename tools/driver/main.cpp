@@ -88,6 +88,7 @@ int main(int argc, char** argv) {
   if (config->events) events = std::make_shared<LineLog>(*config->events);
 
   app::Host host;
+  host.endpoints = config->endpoints;
   host.network = config->network;
   host.mac = config->mac;
   host.emit = [events](const std::string& payload) {

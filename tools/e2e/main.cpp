@@ -80,6 +80,8 @@ int main(int argc, char** argv) {
   host::MainWindow window(*context, context->windows.front(), config->data, bridge, automation);
 
   app::Host host;
+  host.endpoints = config->endpoints;
+  if (const auto clock = config->clock) host.wall_clock = [clock] { return *clock; };
   host.network = config->network;
   host.mac = config->mac;
   host.emit = bridge.sink("transfer");

@@ -1,0 +1,130 @@
+#pragma once
+
+// The real window under Xvfb, driven through WebKitWebDriver: the fixture of the window tests
+// and of the interface's end-to-end tests.
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "json/strict.h"
+#include "support/ports.h"
+#include "support/temp_dir.h"
+#include "virtual_display.h"
+
+namespace hosttest {
+
+using Json = nlohmann::json;
+
+// Polls an outside process until the check holds or the limit has passed.
+template <class F>
+bool wait_for(F check, std::chrono::milliseconds limit = std::chrono::seconds(20)) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  while (!check()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return true;
+}
+
+// A fresh home, runtime folder and display per test, and a WebKitWebDriver that starts the
+// program under test.
+class Window : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ::chmod(runtime_.path().c_str(), 0700);
+    ::setenv("HOME", home_.path().c_str(), 1);
+    ::setenv("XDG_DATA_HOME", (home_ / "data").c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (home_ / "config").c_str(), 1);
+    ::setenv("XDG_CACHE_HOME", (home_ / "cache").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtime_.path().c_str(), 1);
+
+    ASSERT_FALSE(display_.name().empty()) << "Xvfb did not start";
+    ::setenv("DISPLAY", display_.name().c_str(), 1);
+
+    const int port = testkit::free_port();
+    driver_.emplace(
+        std::vector<std::string>{"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port)});
+    ASSERT_TRUE(driver_->started());
+    client_.emplace("127.0.0.1", port);
+    client_->set_read_timeout(60, 0);
+    ASSERT_TRUE(wait_for([&] { return static_cast<bool>(client_->Get("/status")); }))
+        << "WebKitWebDriver did not answer";
+  }
+
+  // Starts the program with these arguments; the session id, or empty when none started.
+  std::string start_session(const std::string& program = TAVELO_BINARY,
+                            const std::vector<std::string>& args = {"--automation"}) {
+    const Json capabilities{
+        {"capabilities",
+         {{"alwaysMatch", {{"webkitgtk:browserOptions", {{"binary", program}, {"args", args}}}}}}}};
+    const Json answer = call("POST", "/session", capabilities);
+    return answer["value"].value("sessionId", "");
+  }
+
+  void end_session(const std::string& session) {
+    call("DELETE", "/session/" + session, std::nullopt);
+  }
+
+  Json call(const std::string& method, const std::string& path, const std::optional<Json>& body) {
+    httplib::Result result = method == "GET" ? client_->Get(path.c_str())
+                             : method == "DELETE"
+                                 ? client_->Delete(path.c_str())
+                                 : client_->Post(path.c_str(), body->dump(), "application/json");
+    if (!result) return Json::object();
+    return Json::parse(result->body, nullptr, false);
+  }
+
+  // Runs script whose last argument is the callback that answers.
+  Json script(const std::string& session, const std::string& code, Json args = Json::array()) {
+    return call("POST", "/session/" + session + "/execute/async",
+                Json{{"script", code}, {"args", std::move(args)}})["value"];
+  }
+
+  // The element id of the first match of a CSS selector, or empty.
+  std::string element(const std::string& session, const std::string& css) {
+    const Json found = call("POST", "/session/" + session + "/element",
+                            Json{{"using", "css selector"}, {"value", css}});
+    if (!found["value"].is_object() || found["value"].empty()) return "";
+    return found["value"].begin()->get<std::string>();
+  }
+
+  std::string text_of(const std::string& session, const std::string& css) {
+    const std::string found = element(session, css);
+    if (found.empty()) return "";
+    const Json text =
+        call("GET", "/session/" + session + "/element/" + found + "/text", std::nullopt);
+    return text["value"].is_string() ? text["value"].get<std::string>() : "";
+  }
+
+  // Clicks the first match; false when there is none.
+  bool click(const std::string& session, const std::string& css) {
+    const std::string found = element(session, css);
+    if (found.empty()) return false;
+    call("POST", "/session/" + session + "/element/" + found + "/click", Json::object());
+    return true;
+  }
+
+  // Types keys into the first match as a user would ("\uE007" is Enter).
+  bool type(const std::string& session, const std::string& css, const std::string& keys) {
+    const std::string found = element(session, css);
+    if (found.empty()) return false;
+    call("POST", "/session/" + session + "/element/" + found + "/value", Json{{"text", keys}});
+    return true;
+  }
+
+  testkit::TempDir home_;
+  testkit::TempDir runtime_;
+  VirtualDisplay display_;
+  std::optional<Child> driver_;
+  std::optional<httplib::Client> client_;
+};
+
+}  // namespace hosttest
