@@ -22,3 +22,5 @@ cp "$out/project_index.json" "$ui/groups.json"
 # The interface's About facts: the program's version, mirror host and catalog repository, and the
 # licences of the shipped catalog data.
 "$build/tools/about/about_generate" "$sources" "$ui/about.json"
+# The interface's curation tables from the team's TSV files.
+node "$root/ui/scripts/curation.mjs" "$root/data/curation" "$ui/curation.json"

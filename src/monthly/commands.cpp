@@ -1,5 +1,6 @@
 #include "monthly/commands.h"
 
+#include <exception>
 #include <future>
 #include <memory>
 #include <utility>
@@ -208,10 +209,17 @@ Result<Info> info(const Sources& sources, std::uint32_t number, const std::strin
   if (!indexed) {
     auto promise = std::make_shared<std::promise<Result<std::string>>>();
     release_answer = promise->get_future();
-    runtime::spawn(
-        [promise, client = sources.client, address = repository_address + "/releases/latest"] {
-          promise->set_value(release::fetch_text(client, address));
-        });
+    const std::string address = repository_address + "/releases/latest";
+    // The answer always arrives: a failure of the task reaches `get` below, and without a
+    // thread for it the request runs here.
+    const bool spawned = runtime::spawn([promise, client = sources.client, address] {
+      try {
+        promise->set_value(release::fetch_text(client, address));
+      } catch (...) {
+        promise->set_exception(std::current_exception());
+      }
+    });
+    if (!spawned) promise->set_value(release::fetch_text(sources.client, address));
   }
   const json::Value repository = json_of(release::fetch_text(sources.client, repository_address));
   const json::Value release = indexed ? json::Value(nullptr) : json_of(release_answer.get());

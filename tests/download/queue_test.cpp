@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -372,6 +373,52 @@ TEST_F(Queue, PartialFileProblemsFailBeforeTheDownloadingMark) {
     EXPECT_EQ(events.statuses(transfer.id), std::vector<std::string>{"failed"});
     ASSERT_TRUE(download::remove(*context, transfer.id));
   }
+}
+
+TEST_F(Queue, TheCompletionMessageNamesTheDigestThatWasChecked) {
+  struct Case {
+    std::string repo;
+    std::optional<std::string> digest;  // of the served bytes' algorithm, none for no digest
+    std::string message;
+  };
+  const Case cases[] = {
+      {"acme/Rocket", "sha512", "SHA-512 校验通过"},
+      {"listed/Project", std::nullopt, "GitHub 未提供校验值"},
+  };
+  for (const Case& one : cases) {
+    SCOPED_TRACE(one.message);
+    testkit::Served file = serve(one.repo, "tool.dmg", 4000, /*with_digest=*/false);
+    if (one.digest)
+      releases[one.repo].assets[0].digest = "sha512:" + testkit::sha512_hex(file.bytes);
+    const Transfer done = events.wait_final(start(one.repo, "tool.dmg").id);
+    EXPECT_EQ(done.status, "complete");
+    EXPECT_EQ(done.message, one.message);
+    EXPECT_EQ(done.digest, sha256_hex(file.bytes));
+    EXPECT_EQ(testkit::read_file(fs::path(*stored_path(done.id))), file.bytes);
+  }
+}
+
+TEST_F(Queue, RedirectsOnTheDownloadPathFollowOnlyToTheCodeHostsFileHosts) {
+  const testkit::Served file = serve("acme/Rocket", "tool.dmg", 3000);
+  const std::string stored = "https://objects.githubusercontent.com/release-assets/tool.dmg";
+  host.route(file.asset.browser_download_url, fakes::redirect(302, stored));
+  host.route(stored, fakes::file(file.bytes));
+  const Transfer done = events.wait_final(start("acme/Rocket", "tool.dmg").id);
+  EXPECT_EQ(done.status, "complete");
+  EXPECT_EQ(testkit::read_file(downloads / "tool.dmg"), file.bytes);
+  EXPECT_EQ(host.requests().back().host, "objects.githubusercontent.com");
+  ASSERT_TRUE(download::remove(*context, done.id));
+  fs::remove(downloads / "tool.dmg");
+
+  // The mirror may not send the transfer to a host outside the list.
+  const std::string mirrored = endpoints.download_mirror + file.asset.browser_download_url;
+  host.route(mirrored, fakes::redirect(302, "https://elsewhere.example/other/tool.dmg"));
+  host.route("https://elsewhere.example/other/tool.dmg", fakes::file(file.bytes));
+  const Transfer refused = events.wait_final(start("acme/Rocket", "tool.dmg", true).id);
+  EXPECT_EQ(refused.status, "failed");
+  EXPECT_EQ(refused.message, "无法连接下载源，请检查网络后重试");
+  EXPECT_EQ(requests_for("https://elsewhere.example/other/tool.dmg"), 0u);
+  EXPECT_FALSE(fs::exists(downloads / "tool.dmg"));
 }
 
 }  // namespace

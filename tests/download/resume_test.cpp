@@ -208,4 +208,75 @@ TEST_F(Resume, SourceChoiceIsKeptOrSwitched) {
   EXPECT_EQ(events.wait_for(transfer.id, "complete").id, transfer.id);
 }
 
+// Kept bytes that no longer match the file make the completed file's digest differ: the
+// transfer fails and nothing is published.
+TEST_F(Resume, CorruptedKeptBytesBeforeAPartialAnswerFailTheDigest) {
+  const testkit::Served file = serve("acme/Rocket", "tool.dmg", 5000);
+  const Transfer transfer = interrupted(file, 1000);
+  std::string corrupted = file.bytes.substr(0, 1000);
+  corrupted[500] = static_cast<char>(corrupted[500] ^ 0x5A);
+  testkit::write_file(partial_of(transfer), corrupted);
+  restart();
+  ASSERT_EQ(row(transfer.id).done, 1000u);
+  ASSERT_TRUE(download::resume_download(context, transfer.id, std::nullopt));
+  const Transfer ended = events.wait_final(transfer.id);
+  EXPECT_EQ(host.requests().back().header("Range"), "bytes=1000-");
+  EXPECT_EQ(ended.status, "failed");
+  EXPECT_EQ(ended.message, "文件校验值与发布记录不一致，已丢弃临时文件");
+  EXPECT_EQ(ended.done, 0u);
+  EXPECT_FALSE(fs::exists(partial_of(transfer)));
+  EXPECT_FALSE(fs::exists(downloads / "tool.dmg"));
+}
+
+// Only a token of 32 hexadecimal digits names a partial file; any other stored token names
+// none, so nothing outside the folder's own partial files is read or deleted.
+TEST_F(Resume, OnlyA32DigitHexadecimalTokenNamesAPartialFile) {
+  const testkit::Served file = serve("acme/Rocket", "tool.dmg", 5000);
+  Transfer transfer = interrupted(file, 1000);
+  const std::string good = transfer.token;
+  testkit::write_file(downloads / ".tavelo-..-x.part", "kept");
+  const struct {
+    std::string token;
+    bool names_a_file;
+  } cases[] = {
+      {good, true},
+      {std::string(32, 'A'), true},
+      {"", false},
+      {good.substr(0, 31), false},
+      {good + "0", false},
+      {std::string(32, 'g'), false},
+      {"..-x", false},
+      {"../" + good.substr(0, 29), false},
+      {good.substr(0, 31) + "/", false},
+  };
+  for (const auto& one : cases) {
+    transfer.token = one.token;
+    const Result<fs::path> path = download::partial_path(*queue, transfer);
+    EXPECT_EQ(path.ok(), one.names_a_file) << one.token;
+    if (path.ok()) {
+      EXPECT_EQ(*path, downloads / (".tavelo-" + one.token + ".part"));
+    } else {
+      EXPECT_EQ(path.error(), "缺少续传记录，请重新选择文件");
+      EXPECT_EQ(download::saved_bytes(*queue, transfer), 0u) << one.token;
+      download::discard_partial(*queue, transfer);
+    }
+  }
+  EXPECT_EQ(testkit::read_file(downloads / ".tavelo-..-x.part"), "kept");
+
+  // A stored token of another form fails the resume before any byte moves.
+  execute("UPDATE transfer_files SET token='../" + good.substr(0, 29) +
+          "' WHERE id=" + std::to_string(transfer.id));
+  restart();
+  EXPECT_EQ(row(transfer.id).done, 0u);
+  const std::size_t sent = host.requests().size();
+  ASSERT_TRUE(download::resume_download(context, transfer.id, std::nullopt));
+  const Transfer ended = events.wait_final(transfer.id);
+  EXPECT_EQ(ended.status, "failed");
+  EXPECT_EQ(ended.message, "缺少续传记录，请重新选择文件");
+  EXPECT_EQ(host.requests().size(), sent);
+  Transfer kept = transfer;
+  kept.token = good;
+  EXPECT_EQ(testkit::read_file(partial_of(kept)), file.bytes.substr(0, 1000));
+}
+
 }  // namespace

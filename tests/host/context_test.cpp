@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <pthread.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 
@@ -58,8 +63,37 @@ TEST(Context, AFailingBuilderGivesTheOneLine) {
       []() -> host::Context { throw std::runtime_error("out of memory"); });
   const std::string report = testing::internal::GetCapturedStderr();
   ASSERT_FALSE(built.ok());
+  // The thread's own report, then the entry routine's one line (its error) after it.
+  EXPECT_EQ(report, "the thread creating the generated context failed: out of memory\n");
   EXPECT_EQ(built.error(), "the generated context panicked during creation");
-  EXPECT_NE(report.find("out of memory"), std::string::npos);
+}
+
+// In a child process: leaves room for a little more than the process has mapped, not for an
+// 8 MiB stack, then ends as the entry routine does on the builder's error.
+[[noreturn]] void start_without_room_for_the_thread() {
+  long pages = 0;
+  std::ifstream("/proc/self/statm") >> pages;
+  const rlim_t mapped = static_cast<rlim_t>(pages) * static_cast<rlim_t>(::getpagesize());
+  const rlimit limit{mapped + (2u << 20), mapped + (2u << 20)};
+  ::setrlimit(RLIMIT_AS, &limit);
+  auto built = host::build_context_on_thread(
+      [] { return host::generated_context(host::embedded_assets()); });
+  if (built.ok()) std::_Exit(0);
+  std::fputs((built.error() + "\n").c_str(), stderr);
+  std::_Exit(101);
+}
+
+// When the thread cannot start, nothing is written here: the error is the one line the entry
+// routine writes before it ends with status 101.
+TEST(Context, AThreadThatCannotStartGivesOnlyItsOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address space limit below cannot hold the sanitizer's own threads";
+#else
+  // A fresh process, whose thread library holds no stack of an ended thread to reuse.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(start_without_room_for_the_thread(), testing::ExitedWithCode(101),
+              "^unable to create thread with 8MiB stack: [^\n]+\n$");
+#endif
 }
 
 }  // namespace

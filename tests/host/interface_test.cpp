@@ -202,6 +202,7 @@ TEST_F(Interface, AnAccessibilityScanFindsNothingSerious) {
     // Set, then scanned once the colours' transitions have ended.
     script(session, std::string("document.documentElement.dataset.theme = '") + theme +
                         "'; setTimeout(() => arguments[0](true), 500)");
+    ASSERT_TRUE(shows(session, "document.getAnimations().length", 0));
     for (const auto& [page, entry] : pages) {
       ASSERT_TRUE(click(session, entry));
       EXPECT_EQ(script(session, scan), Json::array()) << page << ", " << theme;

@@ -27,15 +27,11 @@
 
 namespace {
 
+// Hands each application command of the page to the core, as the program does.
 host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services) {
-  return [&services](std::string name, std::string args_json, host::Reply reply) {
-    auto args = json::parse(args_json);
-    if (!args) {
-      reply(false, args.error());
-      return;
-    }
+  return [&services](std::string name, json::Value args, host::Reply reply) {
     const bool handled =
-        app::invoke_handler(services, name, std::move(*args), [reply](app::Answer answer) {
+        app::invoke_handler(services, name, std::move(args), [reply](app::Answer answer) {
           if (answer) {
             reply(true, std::move(*answer));
           } else {
@@ -99,5 +95,7 @@ int main(int argc, char** argv) {
   services = std::move(*opened);
 
   gtk_main();
+  services->shutdown();
+  services.reset();
   return 0;
 }
