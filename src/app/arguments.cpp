@@ -124,29 +124,55 @@ Result<::Operation> read_operation(const json::Value& value) {
   return *operation;
 }
 
-Result<ai::Request> read_request(const json::Value& value) {
-  static constexpr std::array<std::string_view, 6> fields = {"provider", "endpoint", "apiKey",
-                                                             "model",    "task",     "input"};
-  if (!value.is_object()) return fail(invalid_type(value, "an AI request object"));
+constexpr std::array<std::string_view, 6> request_fields = {"provider", "endpoint", "apiKey",
+                                                            "model",    "task",     "input"};
+using RequestTexts = std::array<std::string, request_fields.size()>;
+
+// The six values in declaration order.
+Status read_request_list(const json::Value& value, RequestTexts& texts) {
+  if (value.size() != texts.size()) {
+    return fail("invalid length " + std::to_string(value.size()) +
+                ", expected an AI request of six strings");
+  }
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (!value[i].is_string()) {
+      return fail("invalid type: " + kind(value[i]) + " at index " + std::to_string(i) +
+                  ", expected a string");
+    }
+    texts[i] = value[i].get<std::string>();
+  }
+  return {};
+}
+
+Status read_request_object(const json::Value& value, RequestTexts& texts) {
   for (const auto& item : value.items()) {
     bool known = false;
-    for (auto field : fields) known = known || item.key() == field;
+    for (auto field : request_fields) known = known || item.key() == field;
     if (!known) {
       return fail(
           "unknown field, expected one of `provider`, `endpoint`, `apiKey`, `model`, `task`, "
           "`input`");
     }
   }
-  std::array<std::string, fields.size()> texts;
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    const auto found = value.find(std::string(fields[i]));
-    if (found == value.end()) return fail("missing field `" + std::string(fields[i]) + "`");
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const auto found = value.find(std::string(request_fields[i]));
+    if (found == value.end()) return fail("missing field `" + std::string(request_fields[i]) + "`");
     if (!found->is_string()) {
-      return fail("invalid type: " + kind(*found) + " for field `" + std::string(fields[i]) +
-                  "`, expected a string");
+      return fail("invalid type: " + kind(*found) + " for field `" +
+                  std::string(request_fields[i]) + "`, expected a string");
     }
     texts[i] = found->get<std::string>();
   }
+  return {};
+}
+
+Result<ai::Request> read_request(const json::Value& value) {
+  if (!value.is_object() && !value.is_array())
+    return fail(invalid_type(value, "an AI request object"));
+  RequestTexts texts;
+  Status read =
+      value.is_array() ? read_request_list(value, texts) : read_request_object(value, texts);
+  if (!read) return std::move(read).take_error();
   return ai::Request{std::move(texts[0]), std::move(texts[1]), std::move(texts[2]),
                      std::move(texts[3]), std::move(texts[4]), std::move(texts[5])};
 }

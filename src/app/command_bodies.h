@@ -60,6 +60,13 @@ Result<json::Ordered> monthly_info(const std::shared_ptr<Services>& services,
 Result<json::Ordered> refresh_charts(const std::shared_ptr<Services>& services,
                                      const Arguments& args);
 
+// The AI assistant and translation.
+Result<json::Ordered> ask_ai(const std::shared_ptr<Services>& services, const Arguments& args);
+Result<json::Ordered> translate_readme(const std::shared_ptr<Services>& services,
+                                       const Arguments& args);
+Result<json::Ordered> translate_notes(const std::shared_ptr<Services>& services,
+                                      const Arguments& args);
+
 // The download queue and the download folder.
 Result<json::Ordered> download(const std::shared_ptr<Services>& services, const Arguments& args);
 Result<json::Ordered> remove_transfer(const std::shared_ptr<Services>& services,

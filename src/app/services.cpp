@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "ai/translation_service.h"
 #include "app/release_context.h"
 #include "app/version.h"
 #include "download/macos_open.h"
@@ -29,19 +30,25 @@ Result<std::shared_ptr<Services>> Services::open(const std::filesystem::path& da
   host.network.stop = closing.get_token();
   auto shared_client = release::client(host.endpoints, host.network, user_agent);
   if (!shared_client) return std::move(shared_client).take_error();
+  auto translation_client = translation::client({.network = host.network,
+                                                 .connect_timeout = host.connect_timeout,
+                                                 .timeout = host.translation_timeout});
+  if (!translation_client) return std::move(translation_client).take_error();
   return std::make_shared<Services>(std::move(*held), std::move(closing), std::move(*storage),
-                                    std::move(*shared_client), std::move(default_directory),
-                                    builtin, std::move(host));
+                                    std::move(*shared_client), std::move(*translation_client),
+                                    std::move(default_directory), builtin, std::move(host));
 }
 
 Services::Services(platform::FileLock held, std::stop_source closing, Storage opened,
-                   net::Client shared_client, std::filesystem::path default_download_directory,
+                   net::Client shared_client, net::Client translation_client,
+                   std::filesystem::path default_download_directory,
                    const catalog::Builtin& builtin_data, Host host)
     : library_lock(std::move(held)),
       closing_(std::move(closing)),
       storage(std::move(opened)),
       client(std::move(shared_client)),
       downloads(std::move(default_download_directory)),
+      translator(std::move(translation_client)),
       notify(download::notifier(std::move(host.emit))),
       endpoints(std::move(host.endpoints)),
       network(std::move(host.network)),
@@ -52,6 +59,8 @@ Services::Services(platform::FileLock held, std::stop_source closing, Storage op
       clock(host.clock ? std::move(host.clock) : [] { return std::chrono::steady_clock::now(); }),
       wall_clock(host.wall_clock ? std::move(host.wall_clock)
                                  : runtime::WallClock(runtime::system_seconds)),
+      connect_timeout(host.connect_timeout),
+      ai_timeout(host.ai_timeout),
       builtin(builtin_data),
       download_context{
           .storage = storage,

@@ -6,6 +6,7 @@
 #include <stop_token>
 #include <string>
 
+#include "ai/translator.h"
 #include "download/context.h"
 #include "download/macos_architecture.h"
 #include "download/macos_machine.h"
@@ -50,6 +51,11 @@ struct Host {
   // The wall clock that the star chart, the monthly list and other stored times read. Empty:
   // the system's.
   runtime::WallClock wall_clock;
+  // Time-outs of the AI and translation clients: connecting, a whole AI exchange, a whole
+  // translation request.
+  net::Duration connect_timeout{10'000};
+  net::Duration ai_timeout{90'000};
+  net::Duration translation_timeout{100'000};
 };
 
 // The one shared state of the running program, shared by reference count with every command
@@ -59,8 +65,8 @@ struct Services {
   // Takes the library's lock (the file `database` + ".lock", held until the shared state
   // goes), then opens the library at `database` (created when missing) with the built-in
   // data and builds the shared state in this order: storage, download queue and the recovery
-  // of interrupted transfers, shared client, approvals, locks, notifier. Answers the first
-  // failure's text; what was built is released with it. The built-in texts must outlive the
+  // of interrupted transfers, shared client, approvals, locks, translator, notifier. Answers the
+  // first failure's text; what was built is released with it. The built-in texts must outlive the
   // shared state.
   static Result<std::shared_ptr<Services>> open(const std::filesystem::path& database,
                                                 std::filesystem::path default_directory,
@@ -69,8 +75,9 @@ struct Services {
   // `host.network.stop` is the token of `closing`, so every client built from it ends its
   // requests at shutdown.
   Services(platform::FileLock held, std::stop_source closing, Storage opened,
-           net::Client shared_client, std::filesystem::path default_download_directory,
-           const catalog::Builtin& builtin, Host host);
+           net::Client shared_client, net::Client translation_client,
+           std::filesystem::path default_download_directory, const catalog::Builtin& builtin,
+           Host host);
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
   // Shuts down.
@@ -96,9 +103,10 @@ struct Services {
   release::Approvals approved;  // the releases the user was shown, empty at start
   // Holds the default download folder: the user's Downloads folder joined with "Tavelo".
   download::Queue downloads;
-  runtime::OnePermit operation;     // tried, never waited for
-  runtime::OnePermit charts_lock;   // a second chart refresh waits its turn
-  runtime::OnePermit monthly_lock;  // a second monthly refresh waits its turn
+  runtime::OnePermit operation;        // tried, never waited for
+  runtime::OnePermit charts_lock;      // a second chart refresh waits its turn
+  runtime::OnePermit monthly_lock;     // a second monthly refresh waits its turn
+  translation::Translator translator;  // a second translation waits its turn
   download::Notify notify;
 
   Endpoints endpoints;
@@ -109,7 +117,9 @@ struct Services {
   platform::FolderPicker pick_folder;
   release::Clock clock;
   runtime::WallClock wall_clock;  // whole Unix seconds
-  catalog::Builtin builtin;       // the data the library was opened with, for the catalog sync
+  net::Duration connect_timeout;
+  net::Duration ai_timeout;
+  catalog::Builtin builtin;  // the data the library was opened with, for the catalog sync
 
   // What the download machinery uses of the fields above. Workers hold it through an aliasing
   // pointer (`download_context_of`), which keeps the whole shared state alive.

@@ -47,6 +47,11 @@ void prepare_next_hop(Request& request, int status, const Url& from, const Url& 
 
 }  // namespace
 
+bool is_time_out(std::string_view failure) {
+  return failure == timed_out || failure == read_timed_out ||
+         failure.starts_with(curl_easy_strerror(CURLE_OPERATION_TIMEDOUT));
+}
+
 Response::Response(std::unique_ptr<Exchange> exchange) : exchange_(std::move(exchange)) {}
 Response::Response(Response&&) noexcept = default;
 Response& Response::operator=(Response&&) noexcept = default;

@@ -62,6 +62,10 @@ inline constexpr std::string_view read_timed_out = "no data within the read time
 inline constexpr std::string_view timed_out = "request time-out reached";
 inline constexpr std::string_view stopped = "request stopped";
 
+// True when a request's failure text says a time-out ended it: the total or read time-out of the
+// client, or libcurl's connect time-out.
+bool is_time_out(std::string_view failure);
+
 class Exchange;
 struct Settings;
 

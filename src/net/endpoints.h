@@ -24,4 +24,10 @@ struct Endpoints {
   // The download mirror: an https prefix ending in "/" to which a whole GitHub download address
   // is appended. No mirror address has been chosen, so none is offered while it is empty.
   std::string download_mirror;
+
+  // Chat-completions addresses: the two cloud AI providers, and the translation service's free
+  // public interface (no key).
+  std::string bigmodel = "https://open.bigmodel.cn/api/paas/v4/chat/completions";
+  std::string siliconflow = "https://api.siliconflow.cn/v1/chat/completions";
+  std::string translation = "https://index-translate.bilibili.com/v1/chat/completions";
 };

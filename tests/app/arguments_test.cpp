@@ -161,6 +161,17 @@ TEST(ArgumentDecoding, AcceptsAndRefusesAsEachTypeSays) {
       {"ask_ai", R"({"request":"ollama"})",
        "invalid args `request` for command `ask_ai`: invalid type: string, expected an AI "
        "request object"},
+      // or the six values in declaration order
+      {"ask_ai", R"({"request":["ollama","","","m","t","i"]})", ""},
+      {"ask_ai", R"({"request":["ollama","","","m","t"]})",
+       "invalid args `request` for command `ask_ai`: invalid length 5, expected an AI request of "
+       "six strings"},
+      {"ask_ai", R"({"request":["ollama","","","m","t","i","x"]})",
+       "invalid args `request` for command `ask_ai`: invalid length 7, expected an AI request of "
+       "six strings"},
+      {"ask_ai", R"({"request":["ollama","",1,"m","t","i"]})",
+       "invalid args `request` for command `ask_ai`: invalid type: integer at index 2, expected a "
+       "string"},
   };
   for (const auto& c : cases) {
     auto decoded = decode(c.command, c.args);
@@ -220,6 +231,11 @@ TEST(ArgumentDecoding, HandsTheDecodedValuesToTheBody) {
   ASSERT_TRUE(ask.ok());
   EXPECT_EQ(ask->request("request").api_key, "k");
   EXPECT_EQ(ask->request("request").task, "keywords");
+  auto listed = decode("ask_ai", R"({"request":["custom","https://x","k","m","keywords","i"]})");
+  ASSERT_TRUE(listed.ok());
+  EXPECT_EQ(listed->request("request").endpoint, "https://x");
+  EXPECT_EQ(listed->request("request").api_key, "k");
+  EXPECT_EQ(listed->request("request").input, "i");
 
   // A key the command does not declare is a programmer error, not an argument error.
   EXPECT_THROW((void)download->text("source"), std::logic_error);

@@ -30,60 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) out.push_back(line);
-  return out;
-}
-
-// The driver with a pipe on its standard input and its answers in a file.
-class Driver {
- public:
-  Driver(const fs::path& config, fs::path output) : output_(std::move(output)) {
-    int ends[2];
-    if (::pipe(ends) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
-    posix_spawn_file_actions_addclose(&actions, ends[1]);
-    posix_spawn_file_actions_addopen(&actions, 1, output_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    const std::string program = apptest::driver_program();
-    const std::string config_path = config.string();
-    std::vector<char*> argv = {const_cast<char*>(program.c_str()),
-                               const_cast<char*>(config_path.c_str()), nullptr};
-    if (posix_spawn(&pid_, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
-      pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(ends[0]);
-    input_ = ends[1];
-  }
-  ~Driver() { finish(); }
-
-  bool started() const { return pid_ > 0; }
-
-  void send(const std::string& line) {
-    const std::string whole = line + "\n";
-    ASSERT_EQ(::write(input_, whole.data(), whole.size()), static_cast<ssize_t>(whole.size()));
-  }
-
-  // Ends the input and waits for the driver; answers its exit status and its answer lines.
-  std::pair<int, std::vector<std::string>> finish() {
-    if (input_ >= 0) ::close(input_);
-    input_ = -1;
-    if (pid_ <= 0) return {-1, {}};
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
-    pid_ = -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, lines(testkit::read_file(output_))};
-  }
-
- private:
-  fs::path output_;
-  pid_t pid_ = -1;
-  int input_ = -1;
-};
+using apptest::Driver;
+using apptest::lines;
 
 // Polls a file the driver writes until it holds the text or 30 seconds have passed.
 bool wait_for_text(const fs::path& path, const std::string& text) {

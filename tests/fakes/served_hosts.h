@@ -24,10 +24,13 @@ inline const std::vector<std::string>& served_hosts() {
       "hellogithub.com",
       "open.bigmodel.cn",
       "api.siliconflow.cn",
+      "index-translate.bilibili.com",
       // Stand-ins for services without a fixed address, and a host outside every allowed list.
       "catalog.example",
       "www.catalog.example",
       "elsewhere.example",
+      // A user's own AI service.
+      "ai.example",
   };
   return hosts;
 }

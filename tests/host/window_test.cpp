@@ -70,6 +70,30 @@ TEST_F(Window, OpensTheInterfaceOnTheCoresStartAnswer) {
   end_session(session);
 }
 
+TEST_F(Window, TheAssistantAndTranslationCommandsAnswerThroughTheBridge) {
+  const std::string session = start_session();
+  ASSERT_FALSE(session.empty());
+  // Refusals that need no network: the core's own sentences come back unchanged.
+  const std::string call_each = R"JS(
+    const done = arguments[0];
+    const request = ['OpenAI', '', 'sk-secret', 'm', 'keywords', '{}'];
+    const ranges = { repo: 'nobody/Nothing', revision: 'r', ranges: [[0, 5]] };
+    const calls = [['ask_ai', { request }], ['ask_ai', { request: {} }],
+                   ['translate_readme', ranges], ['translate_notes', ranges]];
+    Promise.all(calls.map(([name, args]) =>
+      window.__tavelo.invoke(name, args).then((answer) => 'ok ' + answer, (failure) => 'error ' + failure)))
+      .then(done);
+  )JS";
+  EXPECT_EQ(script(session, call_each),
+            Json::array({
+                "error 未知的 AI 服务",
+                "error invalid args `request` for command `ask_ai`: missing field `provider`",
+                "error 目录中没有该项目",
+                "error 目录中没有该项目",
+            }));
+  end_session(session);
+}
+
 TEST_F(Window, ThePageReachesOnlyTheGrantedHostCommandsAndRunsNoInlineScript) {
   const std::string session = start_session();
   ASSERT_FALSE(session.empty());

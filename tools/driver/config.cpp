@@ -129,6 +129,25 @@ Result<macos::Mac> read_mac(const json::Value& value) {
   return mac;
 }
 
+Status read_timeouts(const json::Value& value, Config& config) {
+  if (!value.is_object()) return fail("timeouts must be an object");
+  if (auto known = only_keys(value, {"connect", "ai", "translation"}, "timeouts"); !known) {
+    return std::move(known).take_error();
+  }
+  const std::pair<const char*, std::optional<std::chrono::milliseconds>*> fields[] = {
+      {"connect", &config.connect_timeout},
+      {"ai", &config.ai_timeout},
+      {"translation", &config.translation_timeout}};
+  for (const auto& [key, slot] : fields) {
+    const auto found = value.find(key);
+    if (found == value.end()) continue;
+    if (!found->is_number_unsigned() || found->get<std::uint64_t>() == 0)
+      return fail(std::string("timeouts ") + key + " must be a positive number of milliseconds");
+    *slot = std::chrono::milliseconds(found->get<std::int64_t>());
+  }
+  return {};
+}
+
 }  // namespace
 
 Result<Config> read_config(const std::filesystem::path& file) {
@@ -139,7 +158,7 @@ Result<Config> read_config(const std::filesystem::path& file) {
   if (!root->is_object()) return fail("configuration must be an object");
   if (auto known = only_keys(*root,
                              {"data", "downloads", "builtin", "network", "mac", "events", "picked",
-                              "clock", "endpoints"},
+                              "clock", "endpoints", "timeouts"},
                              "configuration");
       !known) {
     return std::move(known).take_error();
@@ -191,6 +210,9 @@ Result<Config> read_config(const std::filesystem::path& file) {
     auto repository = text(*endpoints, "catalog_repository", "endpoints");
     if (!repository) return std::move(repository).take_error();
     config.endpoints.catalog_repository = *repository;
+  }
+  if (const auto timeouts = root->find("timeouts"); timeouts != root->end()) {
+    if (auto read = read_timeouts(*timeouts, config); !read) return std::move(read).take_error();
   }
   return config;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -41,6 +42,9 @@ struct BuiltinTexts {
 //                real value (optional; empty otherwise)
 //   "clock"      the wall clock's start, in Unix seconds (optional; the system's clock
 //                otherwise); the input line {"clock": n} sets it to n
+//   "timeouts"   {"connect", "ai", "translation"}: milliseconds for connecting, a whole AI
+//                exchange and a whole translation request (each optional; the program's own
+//                otherwise)
 struct Config {
   std::filesystem::path data;
   std::filesystem::path downloads;
@@ -51,6 +55,9 @@ struct Config {
   std::optional<std::filesystem::path> picked;
   std::optional<std::int64_t> clock;
   Endpoints endpoints;
+  std::optional<std::chrono::milliseconds> connect_timeout;
+  std::optional<std::chrono::milliseconds> ai_timeout;
+  std::optional<std::chrono::milliseconds> translation_timeout;
 };
 
 // Reads the configuration file; a missing or ill-typed key, an unknown key or an unreadable

@@ -101,6 +101,9 @@ int main(int argc, char** argv) {
 
   auto clock = std::make_shared<std::atomic<std::int64_t>>(config->clock.value_or(0));
   if (config->clock) host.wall_clock = [clock] { return clock->load(); };
+  if (config->connect_timeout) host.connect_timeout = *config->connect_timeout;
+  if (config->ai_timeout) host.ai_timeout = *config->ai_timeout;
+  if (config->translation_timeout) host.translation_timeout = *config->translation_timeout;
 
   catalog::Builtin builtin = catalog::builtin();
   if (const auto& texts = config->builtin) {
