@@ -79,4 +79,8 @@ Result<json::Ordered> change_download_directory(const std::shared_ptr<Services>&
                                                 const Arguments& args);
 Result<json::Ordered> reveal(const std::shared_ptr<Services>& services, const Arguments& args);
 
+// Installed software and Homebrew actions.
+Result<json::Ordered> installed(const std::shared_ptr<Services>& services, const Arguments& args);
+Result<json::Ordered> manage(const std::shared_ptr<Services>& services, const Arguments& args);
+
 }  // namespace app::bodies

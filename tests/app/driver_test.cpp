@@ -96,7 +96,7 @@ TEST(Driver, AnswersOneLinePerCommand) {
             "{\"err\":\"Command Startup not found\"}\n"
             "{\"err\":\"invalid args `id` for command `pause`: invalid type: string, expected a "
             "signed 64-bit integer\"}\n"
-            "{\"err\":\"Command installed not found\"}\n"
+            "{\"ok\":{\"versions\":{},\"managed\":[],\"history\":[]}}\n"
             "{\"err\":\"request: " +
                 json::parse("not json").error() +
                 "\"}\n"

@@ -21,7 +21,9 @@ void write_program(const std::filesystem::path& path, const std::string& script)
 
 }  // namespace
 
-Core::Core(const std::string& sysctl_output, net::NetConfig network, Endpoints endpoints) {
+Core::Core(const std::string& sysctl_output, net::NetConfig network, Endpoints endpoints,
+           fixtures::LibraryData library)
+    : data(std::move(library)) {
   app::Host host;
   host.network = std::move(network);
   host.endpoints = std::move(endpoints);

@@ -114,9 +114,10 @@ class Picker {
 // moves and a window host that records events.
 struct Core {
   // `sysctl_output` is what the machine's sysctl prints: "1" on Apple silicon. `network`
-  // routes the outside hosts, for instance to a loopback fake; `endpoints` are the addresses.
+  // routes the outside hosts, for instance to a loopback fake; `endpoints` are the addresses;
+  // `library` the built-in data the library opens with.
   explicit Core(const std::string& sysctl_output = "0", net::NetConfig network = {},
-                Endpoints endpoints = {});
+                Endpoints endpoints = {}, fixtures::LibraryData library = {});
 
   // Places a Homebrew executable at one of the machine's two Homebrew paths.
   void install_homebrew(const std::filesystem::path& brew) const;

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -19,8 +18,8 @@
 #include "download/macos_machine.h"
 #include "download/macos_open.h"
 #include "platform/process.h"
+#include "support/fake_program.h"
 #include "support/files.h"
-#include "support/programs.h"
 #include "support/temp_dir.h"
 
 namespace {

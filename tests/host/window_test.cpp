@@ -64,7 +64,7 @@ TEST_F(Window, OpensTheInterfaceOnTheCoresStartAnswer) {
   EXPECT_EQ(answers[1],
             "error invalid args `id` for command `pause`: invalid type: string, expected a signed "
             "64-bit integer");
-  EXPECT_EQ(answers[2], "error Command installed not found");
+  EXPECT_EQ(answers[2], Json::parse(R"({"versions":{},"managed":[],"history":[]})"));
   EXPECT_TRUE(
       std::filesystem::is_regular_file(home_ / "data" / "app.tavelo.desktop" / "library.db"));
   end_session(session);

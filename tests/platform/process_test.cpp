@@ -10,8 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/fake_program.h"
 #include "support/files.h"
-#include "support/programs.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import type { CatalogApp, Charts } from '../shell/types';
-import { applyChartStars, autoGroups, autoGroupsRemembered, featureTags, listCatalog, starText } from './catalog';
+import { applyChartStars, autoGroups, autoGroupsRemembered, curatedTitle, featureTags, listCatalog, similarApps, starText } from './catalog';
 
 const mac = { macos: { file: true, name: '', url: 'u', size: 0 } };
 const app = (changes: Partial<CatalogApp> = {}): CatalogApp => ({
@@ -56,6 +56,7 @@ describe('autoGroups', () => {
     [['chat'], 'Photo gallery', ['communication', 'graphics']],
     [[], 'notes and video', ['productivity', 'media']],
     [['Terminal'], '', ['developer']],
+    [['chat', 'git'], '', ['developer', 'communication']],
   ])('topics %j and %s give %j', (topics, description, expected) => {
     expect(autoGroups({ fullName: `t/${description}`, topics, description })).toEqual(expected);
   });
@@ -108,4 +109,27 @@ describe('starText', () => {
     [20150, '20.2k'],
     [999950, '1000k'],
   ])('%d reads %s', (count, text) => expect(starText(count)).toBe(text));
+});
+
+describe('similarApps', () => {
+  const listed = (fullName: string, summary: string, topics: string[], stars: number) =>
+    listCatalog([app({ fullName, name: fullName.split('/')[1], title: fullName, summary, topics, stars })], 'macos')[0];
+  it('scores shared tags, the same first tag and alias phrases, then stars', () => {
+    const subject = listed('a/player', '视频播放器', ['video-player', 'music-player'], 1);
+    const sameFirst = listed('b/first', 'x', ['video-player'], 1);
+    const both = listed('c/both', 'x', ['music-player', 'video-player'], 1);
+    const alias = listed('d/alias', '本地视频播放器', [], 50);
+    const aliasMore = listed('e/alias', '视频播放器', [], 60);
+    const none = listed('f/none', '记账', ['finance'], 999);
+    const result = similarApps(subject, [subject, none, alias, sameFirst, both, aliasMore]);
+    // both: 3 × 2 shared; first: 3 + 2 for the first tag; the alias items: phrases only.
+    expect(result.map((entry) => entry.fullName)).toEqual(['c/both', 'b/first', 'e/alias']);
+  });
+});
+
+describe('curatedTitle', () => {
+  it.each([
+    ['IINA/IINA', 'IINA'],
+    ['o/some-tool', 'some-tool'],
+  ])('%s reads %s', (repo, title) => expect(curatedTitle(repo)).toBe(title));
 });

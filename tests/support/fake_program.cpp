@@ -1,16 +1,14 @@
-#include "support/programs.h"
+#include "support/fake_program.h"
 
 #include <fstream>
-#include <utility>
-
-#include "support/files.h"
 
 namespace testkit {
 
 namespace fs = std::filesystem;
 
 void write_script(const fs::path& path, const std::string& body) {
-  write_file(path, "#!/bin/sh\n" + body + "\n");
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << "#!/bin/sh\n" << body << "\n";
   fs::permissions(path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
 }
 

@@ -6,10 +6,10 @@
 
 namespace testkit {
 
-// Writes a shell script with `body` after its "#!/bin/sh" line and makes it executable.
+// Writes an executable shell script: "#!/bin/sh", the body, a line break.
 void write_script(const std::filesystem::path& path, const std::string& body);
 
-// The lines of a text file; none when it cannot be read.
+// The lines of a file, without their line breaks; none when it cannot be read.
 std::vector<std::string> read_lines(const std::filesystem::path& path);
 
 // A program that writes each call's arguments as one line "[first][second]..." to its log, then
