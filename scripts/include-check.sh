@@ -38,10 +38,13 @@ app: $subsystem download monthly ai software update icons charts
 host: runtime text json platform
 .: $subsystem download monthly ai software update icons charts app host
 "
+# tests/host also holds the end-to-end tests of the whole program, which may see what main.cpp
+# sees.
 test_arrows="
 support: $foundations
 fakes: $foundations support
 foundations: $foundations fakes support
+host: $subsystem download monthly ai software update icons charts app fakes support
 "
 
 cd "$root"
