@@ -5,9 +5,8 @@
 #include "app/services.h"
 #include "monthly/icons/resolve.h"
 #include "monthly/monthly.h"
-#include "project/repository_name.h"
 #include "store/lock.h"
-#include "store/repo_name.h"
+#include "store/names.h"
 
 namespace app::bodies {
 namespace {

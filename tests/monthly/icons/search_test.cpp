@@ -14,6 +14,7 @@
 #include "project/http_client.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/user_agent.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ struct IconSearch : ::testing::Test {
   fakes::FakeHost host;
   testkit::TempDir folder;
   Endpoints endpoints;
-  net::Client client = release::client(endpoints, host.net_config()).value();
+  net::Client client = release::client(endpoints, host.net_config(), testkit::user_agent).value();
   monthly::icons::SearchState state;
   std::atomic<std::int64_t> now{start};
   runtime::WallClock clock = [this] { return now.load(); };
