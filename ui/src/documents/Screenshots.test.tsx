@@ -20,7 +20,7 @@ describe('Screenshots', () => {
     const { container } = render(<Screenshots urls={[raw('a.png'), 'https://evil.example/b.png']} />);
     expect(screen.queryByRole('button', { name: '下一张' })).toBeNull();
     fireEvent.error(screen.getByRole('img', { name: '应用截图 1' }));
-    expect(container.innerHTML).toBe('');
+    expect(container.childElementCount).toBe(0);
   });
 
   it('closes the viewer on Escape without the cancel reaching the dialog around it', () => {
