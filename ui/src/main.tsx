@@ -6,16 +6,19 @@ import { ProjectDetails } from './features/details/ProjectDetails';
 import { PublicProjectDetails } from './features/details/PublicProjectDetails';
 import { DownloadsView } from './features/downloads/DownloadsView';
 import { ExploreView } from './features/explore/ExploreView';
+import { MonthlyDialogs } from './features/monthly/MonthlyDialogs';
+import { MonthlyView } from './features/monthly/MonthlyView';
 import { Root } from './shell/Root';
 import type { ShellSlots } from './shell/slots';
 import './index.css';
 
 // The views that have landed, each in its slot of the shell.
 const slots: ShellSlots = {
-  views: { explore: ExploreView, list: ListView, downloads: DownloadsView },
+  views: { explore: ExploreView, list: ListView, downloads: DownloadsView, monthly: MonthlyView },
   details: ProjectDetails,
   publicDetails: PublicProjectDetails,
   openProject: OpenProjectPage,
+  monthlyReader: MonthlyDialogs,
 };
 
 window.addEventListener('contextmenu', (event) => event.preventDefault(), { capture: true });

@@ -20,6 +20,8 @@ const app = (fullName: string, title: string): CatalogApp => ({
 const catalog = { generatedAt: '2026-12-01T00:00:00.000Z', apps: [app('o/alpha', 'Alpha'), app('o/beta', 'Beta')], platforms: {} };
 // A chart that is not due, so the shell sends no refresh at start.
 const charts = { entries: {}, checked: 4102444800, next: 0, warning: '' };
+// A monthly list checked in the future, so no monthly refresh is due either.
+const monthly = { checked: 4102444800, issues: [] };
 
 let host: FakeBridge;
 beforeEach(() => {
@@ -41,7 +43,7 @@ afterEach(async () => {
 
 async function start(changes: Partial<Startup> = {}) {
   host.expect('plugin:event|listen', { ok: true, json: '1' });
-  const view = render(<AppShell payload={startupPayload({ catalog, charts, ...changes })} />);
+  const view = render(<AppShell payload={startupPayload({ catalog, charts, monthly, ...changes })} />);
   await act(async () => {});
   return view;
 }
@@ -145,7 +147,7 @@ describe('AppShell', () => {
       );
     }
     host.expect('plugin:event|listen', { ok: true, json: '1' });
-    render(<AppShell payload={startupPayload({ catalog, charts, saved: ['O/Alpha'] })} slots={{ views: { explore: Probe } }} />);
+    render(<AppShell payload={startupPayload({ catalog, charts, monthly, saved: ['O/Alpha'] })} slots={{ views: { explore: Probe } }} />);
     await act(async () => {});
     const toggle = screen.getByRole('button', { name: 'toggle' });
     expect(toggle.getAttribute('aria-pressed')).toBe('true');
