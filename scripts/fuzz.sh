@@ -23,7 +23,8 @@ seed() {
   done
   return 0
 }
-targets=(strict_json catalog dispatch release monthly_issue setup_export)
+targets=(strict_json catalog dispatch release monthly_issue setup_export icon_thumbnail icon_decoders
+  icon_paths)
 for target in "${targets[@]}"; do seed "$target" "$root/fuzz/corpus/$target"; done
 seed monthly_issue "$root/tests/monthly/fixtures" "$shared/hellogithub"
 
