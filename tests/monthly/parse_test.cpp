@@ -176,7 +176,7 @@ std::string read_text(const std::string& path) {
 
 TEST(LatestNumbers, ReadsTheRunOfNewIssues) {
   // A page in the form of the publication's README: issues 128 down to 91 in its table.
-  const std::string readme = read_text(TAVELO_SOURCE_DIR "/tests/monthly/fixtures/readme.md");
+  const std::string readme = read_text(TAVELO_SOURCE_DIR "/tests/monthly/fixtures/issue_list.md");
   ASSERT_FALSE(readme.empty());
   const auto link = [](const std::string& number) {
     return "[第期](/content/HelloGitHub" + number + ".md) | ";
