@@ -4,6 +4,9 @@
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "download/hasher.h"
@@ -84,11 +87,14 @@ Status transfer_body(net::Response& answer, const Asset& source, Transfer& trans
     return fail("下载源没有返回完整文件");
   }
 
-  // The hashers work beside the network, and the written part of the file is made durable as
-  // it grows, so that the closing sync finds little left to do. Both lanes end before the
-  // hashers and the file are used again.
+  // Each hasher works on a lane of its own beside the network, so that a SHA-512 transfer is
+  // bound by the slower of the two digests rather than their sum, and the written part of the
+  // file is made durable as it grows, so that the closing sync finds little left to do. Every
+  // lane ends before the hashers and the file are used again.
   bool early_syncs_held = true;
   runtime::Lane hashing(hashing_room);
+  std::optional<runtime::Lane> hashing_sha512;
+  if (sha512) hashing_sha512.emplace(hashing_room);
   runtime::Lane syncing(1);
   std::uint64_t unsynced = 0;
   Clock::time_point last_event = environment.now();
@@ -101,10 +107,9 @@ Status transfer_body(net::Response& answer, const Asset& source, Transfer& trans
     if (!file.write(*piece)) return fail("无法写入文件，请检查剩余空间");
     transfer.done += piece->size();
     unsynced += piece->size();
-    hashing.post([&sha256, &sha512, bytes = std::move(*piece)] {
-      sha256.update(bytes);
-      if (sha512) sha512->update(bytes);
-    });
+    auto bytes = std::make_shared<const std::string>(std::move(*piece));
+    hashing.post([&sha256, bytes] { sha256.update(*bytes); });
+    if (hashing_sha512) hashing_sha512->post([&sha512, bytes] { sha512->update(*bytes); });
     // A failed early sync is remembered: the system may not report it a second time.
     if (unsynced >= sync_step &&
         syncing.try_post([&] { early_syncs_held = file.sync() && early_syncs_held; }))
@@ -117,6 +122,7 @@ Status transfer_body(net::Response& answer, const Asset& source, Transfer& trans
   }
 
   hashing.drain();
+  if (hashing_sha512) hashing_sha512->drain();
   syncing.drain();
   if (!file.sync() || !early_syncs_held) return fail("无法保存下载文件");
   const auto facts = file.facts();

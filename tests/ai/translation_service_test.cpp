@@ -117,6 +117,16 @@ TEST(TranslationRequest, MapsEveryFailureToItsSentence) {
     EXPECT_EQ(texts.error(), c.expected);
   }
   for (const auto& seen : service.host.requests()) EXPECT_NE(seen.host, "elsewhere.example");
+
+  // An address the parser would rewrite is not used at all.
+  const std::size_t sent = service.host.requests().size();
+  for (const std::string& address :
+       {endpoint + "?", endpoint + "#", std::string("not an address")}) {
+    auto texts = translation::request(service.client, address, batch(1));
+    ASSERT_FALSE(texts.ok());
+    EXPECT_EQ(texts.error(), "无法连接哔哩哔哩翻译服务，请检查网络");
+  }
+  EXPECT_EQ(service.host.requests().size(), sent);
 }
 
 TEST(TranslationRequest, ATimeOutBeforeTheHeadDiffersFromOneInTheBody) {

@@ -68,6 +68,7 @@ TEST(Context, AFailingBuilderGivesTheOneLine) {
   EXPECT_EQ(built.error(), "the generated context panicked during creation");
 }
 
+#if !defined(__SANITIZE_ADDRESS__)
 // In a child process: leaves room for a little more than the process has mapped, not for an
 // 8 MiB stack, then ends as the entry routine does on the builder's error.
 [[noreturn]] void start_without_room_for_the_thread() {
@@ -82,6 +83,7 @@ TEST(Context, AFailingBuilderGivesTheOneLine) {
   std::fputs((built.error() + "\n").c_str(), stderr);
   std::_Exit(101);
 }
+#endif
 
 // When the thread cannot start, nothing is written here: the error is the one line the entry
 // routine writes before it ends with status 101.

@@ -61,10 +61,14 @@ class Interface : public hosttest::Window {
   std::string open() {
     const std::string session = start_session(TAVELO_E2E, {"--automation", config_});
     if (session.empty()) return session;
-    const bool ready = wait_for([&] {
-      return script(session,
-                    "arguments[0](document.querySelector('.shell[data-ready]') !== null)") == true;
-    });
+    // A machine under load takes a while to start the web view and its page.
+    const bool ready = wait_for(
+        [&] {
+          return script(session,
+                        "arguments[0](document.querySelector('.shell[data-ready]') !== null)") ==
+                 true;
+        },
+        std::chrono::seconds(60));
     return ready ? session : std::string();
   }
 
@@ -77,6 +81,8 @@ class Interface : public hosttest::Window {
   Json evaluate(const std::string& session, const std::string& expression) {
     return script(session, "arguments[0](" + expression + ")");
   }
+
+  std::filesystem::path library() const { return home_.path() / "appdata" / "library.db"; }
 
   const char* toast = "document.querySelector('.toast')?.textContent ?? ''";
   fakes::FakeHost https_;
@@ -105,7 +111,7 @@ TEST_F(Interface, APastedAddressOpensItsRouteAndItsHistorySurvivesARestart) {
   ASSERT_TRUE(type(session, "input[type=search]", "https://github.com/some/tool/issues\uE007"));
   EXPECT_TRUE(shows(session, "location.hash", "#/repo/some/tool"));
   EXPECT_EQ(evaluate(session, "document.querySelector('input[type=search]').value"), "some/tool");
-  end_session(session);
+  end_session(session, library());
 
   session = open();
   ASSERT_FALSE(session.empty());
@@ -145,7 +151,7 @@ TEST_F(Interface, AFavouriteSurvivesARestart) {
   EXPECT_TRUE(shows(session, toast, "已收藏 " + title.get<std::string>()));
   EXPECT_TRUE(shows(
       session, "document.querySelector('.app-tile .heart').getAttribute('aria-pressed')", "true"));
-  end_session(session);
+  end_session(session, library());
 
   session = open();
   ASSERT_FALSE(session.empty());

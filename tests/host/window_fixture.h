@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "json/strict.h"
+#include "platform/file_lock.h"
 #include "support/ports.h"
 #include "support/temp_dir.h"
 #include "virtual_display.h"
@@ -66,11 +67,20 @@ class Window : public ::testing::Test {
         {"capabilities",
          {{"alwaysMatch", {{"webkitgtk:browserOptions", {{"binary", program}, {"args", args}}}}}}}};
     const Json answer = call("POST", "/session", capabilities);
+    if (!answer.contains("value") || !answer["value"].is_object()) return "";
     return answer["value"].value("sessionId", "");
   }
 
   void end_session(const std::string& session) {
     call("DELETE", "/session/" + session, std::nullopt);
+  }
+
+  // Ends the session and waits until its program has let go of the library, so that the
+  // next start may open it.
+  void end_session(const std::string& session, const std::filesystem::path& library) {
+    end_session(session);
+    EXPECT_TRUE(wait_for([&] { return platform::FileLock::take(library.string() + ".lock").ok(); }))
+        << "the program kept " << library;
   }
 
   Json call(const std::string& method, const std::string& path, const std::optional<Json>& body) {

@@ -138,7 +138,7 @@ TEST_F(Window, LocalStorageSurvivesARestart) {
   ASSERT_FALSE(session.empty());
   EXPECT_EQ(script(session, "localStorage.setItem('tavelo.theme', 'dark'); arguments[0](true)"),
             true);
-  end_session(session);
+  end_session(session, home_ / "data" / "app.tavelo.desktop" / "library.db");
   session = start_session();
   ASSERT_FALSE(session.empty());
   EXPECT_EQ(script(session, "arguments[0](localStorage.getItem('tavelo.theme'))"), "dark");

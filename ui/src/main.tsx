@@ -1,6 +1,10 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { ListView } from './features/browse/ListView';
+import { OpenProjectPage } from './features/details/OpenProjectPage';
+import { ProjectDetails } from './features/details/ProjectDetails';
+import { PublicProjectDetails } from './features/details/PublicProjectDetails';
+import { DownloadsView } from './features/downloads/DownloadsView';
 import { ExploreView } from './features/explore/ExploreView';
 import { Root } from './shell/Root';
 import type { ShellSlots } from './shell/slots';
@@ -8,7 +12,10 @@ import './index.css';
 
 // The views that have landed, each in its slot of the shell.
 const slots: ShellSlots = {
-  views: { explore: ExploreView, list: ListView },
+  views: { explore: ExploreView, list: ListView, downloads: DownloadsView },
+  details: ProjectDetails,
+  publicDetails: PublicProjectDetails,
+  openProject: OpenProjectPage,
 };
 
 window.addEventListener('contextmenu', (event) => event.preventDefault(), { capture: true });

@@ -3,16 +3,14 @@ import { builtinIssues, monthlyGroups } from '../data';
 import type { CatalogItem } from './catalog';
 import { searchIndex } from './search';
 
-// Catalog entries for the projects of the built-in monthly issues that the group table lists,
-// newest issue first, one per repository.
+// Catalog entries for the project lines of the built-in monthly issues that the group table
+// lists, newest issue first.
 function listedProjects(): CatalogItem[] {
   const entries: CatalogItem[] = [];
-  const seen = new Set<string>();
   for (const issue of builtinIssues) {
     for (const project of issue.projects) {
       const groups = monthlyGroups[project.repo];
-      if (!groups || seen.has(project.repo.toLowerCase())) continue;
-      seen.add(project.repo.toLowerCase());
+      if (!groups) continue;
       const [owner, name] = project.repo.split('/');
       const entry = {
         fullName: project.repo,

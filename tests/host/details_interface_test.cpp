@@ -1,0 +1,353 @@
+// The details dialogs and the downloads view end to end: the real window (tavelo-e2e) on the
+// built-in catalog, with the code host served by the loopback fakes and a recorder as opener.
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "download/hasher.h"
+#include "fakes/answers.h"
+#include "fakes/fake_host.h"
+#include "fakes/gate.h"
+#include "json/strict.h"
+#include "support/files.h"
+#include "window_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hosttest::Json;
+using hosttest::wait_for;
+
+const std::string api = "https://api.github.com/repos/";
+const std::string raw = "https://raw.githubusercontent.com/";
+
+std::string sha256(const std::string& bytes) {
+  download::Hasher hasher = download::Hasher::sha256();
+  hasher.update(bytes);
+  return hasher.hex();
+}
+
+std::string download_address(const std::string& repo, const std::string& tag,
+                             const std::string& file) {
+  return "https://github.com/" + repo + "/releases/download/" + tag + "/" + file;
+}
+
+// A latest-release answer of the code host with one file of these bytes.
+std::string hosted_release(const std::string& repo, const std::string& tag, const std::string& file,
+                           const std::string& bytes, const std::string& notes) {
+  const Json asset{{"url", api + repo + "/releases/assets/1"},
+                   {"id", 1},
+                   {"name", file},
+                   {"label", nullptr},
+                   {"uploader", {{"login", "owner"}, {"id", 7}}},
+                   {"content_type", "application/octet-stream"},
+                   {"state", "uploaded"},
+                   {"size", bytes.size()},
+                   {"digest", "sha256:" + sha256(bytes)},
+                   {"download_count", 42},
+                   {"created_at", "2026-11-01T10:00:00Z"},
+                   {"browser_download_url", download_address(repo, tag, file)}};
+  return Json{{"url", api + repo + "/releases/1"},
+              {"html_url", "https://github.com/" + repo + "/releases/tag/" + tag},
+              {"id", 1},
+              {"tag_name", tag},
+              {"target_commitish", "main"},
+              {"name", "Release " + tag},
+              {"draft", false},
+              {"prerelease", false},
+              {"created_at", "2026-11-01T09:00:00Z"},
+              {"published_at", "2026-11-01T09:30:00Z"},
+              {"assets", Json::array({asset})},
+              {"body", notes}}
+      .dump();
+}
+
+const httplib::Headers json_type = {{"Content-Type", "application/json; charset=utf-8"}};
+
+class DetailsInterface : public hosttest::Window {
+ protected:
+  void SetUp() override {
+    Window::SetUp();
+    if (HasFatalFailure()) return;
+    const net::NetConfig network = https_.net_config();
+    Json hosts = Json::object();
+    for (const auto& [host, target] : network.connect_to) hosts[host] = target;
+    const fs::path folder = home_.path();
+    opened_ = folder / "opened.log";
+    const fs::path opener = folder / "open";
+    testkit::write_file(opener, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + opened_.string() + "'\n");
+    ::chmod(opener.c_str(), 0755);
+    downloads_ = folder / "Downloads";
+    const Json config{
+        {"data", (folder / "appdata").string()},
+        {"downloads", downloads_.string()},
+        {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
+        {"mac",
+         {{"sysctl", "/bin/false"},
+          {"brew_arm64", (folder / "no-brew").string()},
+          {"brew_x64", (folder / "no-brew").string()},
+          {"applications", (folder / "Applications").string()},
+          {"open", Json::array({opener.string()})}}},
+    };
+    config_ = (folder / "config.json").string();
+    testkit::write_file(config_, config.dump());
+  }
+
+  std::string open() {
+    const std::string session = start_session(TAVELO_E2E, {"--automation", config_});
+    if (session.empty()) return session;
+    const bool ready = wait_for([&] {
+      return script(session,
+                    "arguments[0](document.querySelector('.shell[data-ready]') !== null)") == true;
+    });
+    return ready ? session : std::string();
+  }
+
+  bool shows(const std::string& session, const std::string& expression, const Json& expected) {
+    return wait_for(
+        [&] { return script(session, "arguments[0](" + expression + ")") == expected; });
+  }
+
+  Json evaluate(const std::string& session, const std::string& expression) {
+    return script(session, "arguments[0](" + expression + ")");
+  }
+
+  // Clicks the first button whose text is `label` inside the element `scope` selects.
+  bool press(const std::string& session, const std::string& label,
+             const std::string& scope = "body") {
+    return shows(session,
+                 "(() => { const found = [...document.querySelectorAll(" + Json(scope).dump() +
+                     " + ' button')].find((b) => b.textContent.trim() === " + Json(label).dump() +
+                     " && !b.disabled); if (found) found.click(); return !!found; })()",
+                 true);
+  }
+
+  // Saves a screenshot when TAVELO_SHOTS names a folder; the tests pass without it.
+  void shot(const std::string& session, const std::string& name) {
+    const char* folder = std::getenv("TAVELO_SHOTS");
+    if (!folder) return;
+    const Json answer = call("GET", "/session/" + session + "/screenshot", std::nullopt);
+    if (!answer["value"].is_string()) return;
+    const std::string text = answer["value"].get<std::string>();
+    std::string png(text.size(), '\0');
+    const int length =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(png.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    if (length < 0) return;
+    std::size_t pad = 0;
+    while (pad < 2 && pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;
+    png.resize(std::size_t(length) - pad);
+    testkit::write_file(fs::path(folder) / (name + ".png"), png);
+  }
+
+  void resize(const std::string& session, int width, int height) {
+    call("POST", "/session/" + session + "/window/rect",
+         Json{{"width", width}, {"height", height}});
+  }
+
+  // The serious and critical findings of axe-core on the page as it is.
+  Json scan(const std::string& session) {
+    static const std::string axe = testkit::read_file(fs::path(TAVELO_SOURCE_DIR) / "ui" /
+                                                      "node_modules" / "axe-core" / "axe.min.js");
+    call("POST", "/session/" + session + "/execute/sync",
+         Json{{"script", axe + ";window.__axe = axe;"}, {"args", Json::array()}});
+    return script(session, R"JS(
+      const done = arguments[0];
+      setTimeout(() => window.__axe.run(document, { resultTypes: ['violations'] }).then(
+        (result) => done(result.violations.filter((found) => ['serious', 'critical'].includes(found.impact))
+          .map((found) => found.id + ': ' + found.nodes.map((node) => node.target.join(' ')).join(', '))),
+        (error) => done(String(error))), 400);
+    )JS");
+  }
+
+  // Sets the theme and waits until the colours' transitions have ended (spinners run on).
+  void theme(const std::string& session, const char* name) {
+    script(session, std::string("document.documentElement.dataset.theme = '") + name +
+                        "'; setTimeout(() => arguments[0](true), 100)");
+    EXPECT_TRUE(shows(session,
+                      "document.getAnimations().filter((a) => a.effect?.getTiming().iterations "
+                      "!== Infinity).length",
+                      0));
+  }
+
+  const char* toast = "document.querySelector('.toast')?.textContent ?? ''";
+  fakes::FakeHost https_;
+  std::string config_;
+  fs::path opened_;
+  fs::path downloads_;
+};
+
+TEST_F(DetailsInterface, ACatalogProjectDownloadsPausesContinuesAndRevealsItsFile) {
+  const std::string repo = "p0deje/Maccy";
+  const std::string bytes = std::string(300000, 'm') + "end";
+  https_.route(api + repo + "/releases/latest",
+               fakes::answer(200,
+                             hosted_release(repo, "2.1.0", "Maccy.dmg", bytes,
+                                            "## Changes\n\n- Faster search\n- Fewer crashes"),
+                             json_type));
+  https_.route(raw + repo + "/HEAD/README.md",
+               fakes::answer(200,
+                             "# Maccy\n\nLightweight clipboard manager for macOS.\n\n"
+                             "## Usage\n\nPress the hot key and pick an item.\n\n"
+                             "## License\n\nMIT\n"));
+  fakes::Gate gate;
+  https_.route(download_address(repo, "2.1.0", "Maccy.dmg"), gate.hold(fakes::file(bytes)));
+
+  const std::string session = open();
+  ASSERT_FALSE(session.empty());
+  // A pasted address offers the project; Enter opens its route, which finds the catalog item.
+  ASSERT_TRUE(type(session, "input[type=search]", "https://github.com/p0deje/maccy"));
+  ASSERT_TRUE(shows(session, "document.querySelector('.open-project-row strong')?.textContent",
+                    "p0deje/maccy"));
+  ASSERT_TRUE(type(session, "input[type=search]", "\uE007"));
+  ASSERT_TRUE(
+      shows(session, "document.querySelector('.details .file-name')?.textContent", "Maccy.dmg"));
+  EXPECT_TRUE(shows(session,
+                    "[...document.querySelectorAll('.details .prose p')].some((p) => "
+                    "p.textContent === 'Lightweight clipboard manager for macOS.')",
+                    true));
+  EXPECT_EQ(evaluate(session, "document.querySelector('.details .specs').textContent"),
+            "系统要求macOS 14 及以上安装类型DMG 磁盘映像目录来源NilVarn文件来源GitHub Releases");
+  for (const char* name : {"light", "dark"}) {
+    theme(session, name);
+    EXPECT_EQ(scan(session), Json::array()) << "details, " << name;
+    shot(session, std::string("details-wide-") + name);
+    resize(session, 740, 540);
+    shot(session, std::string("details-narrow-") + name);
+    resize(session, 1220, 830);
+  }
+  theme(session, "light");
+
+  // No translation service answers here: the core's sentence stands beside the retry.
+  ASSERT_TRUE(press(session, "翻译成中文", ".details"));
+  EXPECT_TRUE(shows(session, "document.querySelector('.details .doc-error')?.textContent",
+                    "翻译服务暂不可用（HTTP 404），请稍后重试"));
+  EXPECT_TRUE(press(session, "重试翻译", ".details"));
+
+  ASSERT_TRUE(press(session, "下载文件", ".details"));
+  ASSERT_TRUE(
+      shows(session, "document.querySelector('main .page-title')?.textContent", "下载中心"));
+  ASSERT_TRUE(gate.wait_for(1));
+  ASSERT_TRUE(press(session, "暂停", ".transfer-row"));
+  ASSERT_TRUE(shows(session, "document.querySelector('.transfer-state')?.textContent", "已暂停"));
+  for (const char* name : {"light", "dark"}) {
+    theme(session, name);
+    EXPECT_EQ(scan(session), Json::array()) << "downloads, " << name;
+    shot(session, std::string("downloads-wide-") + name);
+    resize(session, 740, 540);
+    shot(session, std::string("downloads-narrow-") + name);
+    resize(session, 1220, 830);
+  }
+  theme(session, "light");
+  gate.open();
+  ASSERT_TRUE(press(session, "继续", ".transfer-row"));
+  ASSERT_TRUE(shows(session, "document.querySelector('.transfer-state')?.textContent", "已完成"));
+  EXPECT_TRUE(shows(session, toast, "下载完成 · Maccy.dmg"));
+  EXPECT_TRUE(
+      shows(session, "document.querySelector('.digest-box summary')?.textContent", "查看校验值"));
+  EXPECT_EQ(evaluate(session, "document.querySelector('.digest-box').textContent"),
+            "查看校验值本地 SHA-256 · " + sha256(bytes));
+  ASSERT_TRUE(press(session, "显示文件", ".transfer-row"));
+  const fs::path published = downloads_ / "Maccy.dmg";
+  EXPECT_TRUE(wait_for(
+      [&] { return testkit::read_file(opened_).find(published.string()) != std::string::npos; }));
+  EXPECT_EQ(sha256(testkit::read_file(published)), sha256(bytes));
+  shot(session, "downloads-complete");
+  end_session(session);
+}
+
+TEST_F(DetailsInterface, APublicRepositoryOpensThroughItsRouteToAQueuedDownload) {
+  const std::string repo = "some/tool";
+  const std::string bytes = std::string(5000, 't');
+  https_.route(api + repo, fakes::answer(200,
+                                         Json{{"full_name", "Some/Tool"},
+                                              {"description", "A tool for the terminal"},
+                                              {"language", "Go"},
+                                              {"stargazers_count", 4321},
+                                              {"forks_count", 12},
+                                              {"topics", Json::array({"cli", "terminal"})},
+                                              {"pushed_at", "2026-11-02T00:00:00Z"},
+                                              {"archived", false},
+                                              {"license", {{"spdx_id", "MIT"}}}}
+                                             .dump(),
+                                         json_type));
+  https_.route(
+      api + repo + "/releases/latest",
+      fakes::answer(
+          200, hosted_release(repo, "v1.2.0", "tool-macos-universal.dmg", bytes, "First release"),
+          json_type));
+  https_.route(raw + repo + "/HEAD/README.md",
+               fakes::answer(200, testkit::read_file(fs::path(TAVELO_SOURCE_DIR) / "tests" /
+                                                     "fixtures" / "hostile-readme.md")));
+  fakes::Gate gate;
+  https_.route(download_address(repo, "v1.2.0", "tool-macos-universal.dmg"),
+               gate.hold(fakes::file(bytes)));
+
+  const std::string session = open();
+  ASSERT_FALSE(session.empty());
+  script(session,
+         "window.__violations = 0; document.addEventListener('securitypolicyviolation', () => "
+         "window.__violations += 1); arguments[0](true)");
+  ASSERT_TRUE(type(session, "input[type=search]", "some/tool\uE007"));
+  ASSERT_TRUE(shows(session, "document.querySelector('.details h2')?.textContent", "Tool"));
+  EXPECT_TRUE(
+      shows(session, "document.querySelector('.details').getAttribute('aria-label')", "Some/Tool"));
+  ASSERT_TRUE(shows(session,
+                    "[...document.querySelectorAll('.details .prose p')].some((p) => "
+                    "p.textContent === 'Plain closing words.')",
+                    true));
+
+  // The hostile README: no payload ran, nothing off the allow-list, only allowed addresses.
+  const std::string allowed =
+      "['p','h3','h4','h5','h6','blockquote','ul','ol','li','strong','em','del','code','pre','hr',"
+      "'br','img','table','thead','tbody','tr','th','td','input','sup','section','div']";
+  EXPECT_EQ(evaluate(session,
+                     "[...document.querySelectorAll('.details .prose *')].filter((e) => "
+                     "!" +
+                         allowed +
+                         ".includes(e.localName) || [...e.attributes].some((a) => "
+                         "!['class','src','alt','loading','referrerpolicy'].includes(a."
+                         "name))).map((e) => e.outerHTML)"),
+            Json::array());
+  EXPECT_EQ(
+      evaluate(session,
+               "[...document.querySelectorAll('.details .prose img')].map((i) => "
+               "i.getAttribute('src')).filter((s) => "
+               "!s.toLowerCase().startsWith('https://raw.githubusercontent.com/some/tool/'))"),
+      Json::array());
+  for (const char* text : {"script link", "data link", "anchor text"}) {
+    script(session,
+           "[...document.querySelectorAll('.details .prose *')].find((e) => e.textContent === " +
+               Json(text).dump() + ")?.click(); setTimeout(() => arguments[0](true), 100)");
+  }
+  EXPECT_EQ(evaluate(session, "[window.__pwned ?? null, window.__violations, location.origin]"),
+            Json::array({nullptr, 0, "tavelo://localhost"}));
+  for (const char* name : {"light", "dark"}) {
+    theme(session, name);
+    EXPECT_EQ(scan(session), Json::array()) << "public details, " << name;
+    shot(session, std::string("public-wide-") + name);
+    resize(session, 740, 540);
+    shot(session, std::string("public-narrow-") + name);
+    resize(session, 1220, 830);
+  }
+  theme(session, "light");
+
+  ASSERT_TRUE(press(session, "直接下载", ".details"));
+  ASSERT_TRUE(
+      shows(session, "document.querySelector('main .page-title')?.textContent", "下载中心"));
+  EXPECT_TRUE(shows(session, "document.querySelector('.transfer-row')?.getAttribute('aria-label')",
+                    "some/tool"));
+  EXPECT_TRUE(shows(session,
+                    "['等待中', '正在下载'].includes(document.querySelector('.transfer-state')"
+                    "?.textContent)",
+                    true));
+  gate.open();
+  end_session(session);
+}
+
+}  // namespace
