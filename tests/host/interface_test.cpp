@@ -52,7 +52,9 @@ class Interface : public hosttest::Window {
           {"applications", (folder / "Applications").string()},
           {"open", Json::array({"/bin/true"})}}},
         {"endpoints", {{"catalog_repository", "tavelo-service/catalog"}}},
+        {"picked", (folder / "Picked").string()},
     };
+    std::filesystem::create_directories(folder / "Picked");
     config_ = (folder / "config.json").string();
     testkit::write_file(config_, config.dump());
   }
@@ -76,6 +78,14 @@ class Interface : public hosttest::Window {
   bool shows(const std::string& session, const std::string& expression, const Json& expected) {
     return wait_for(
         [&] { return script(session, "arguments[0](" + expression + ")") == expected; });
+  }
+
+  // Waits for an enabled button of the page with exactly this text and clicks it.
+  bool press(const std::string& session, const std::string& text, const std::string& within = "") {
+    const std::string found = "(() => { const button = [...document.querySelectorAll('" + within +
+                              " button')].find((b) => b.textContent === " + Json(text).dump() +
+                              " && !b.disabled); button?.click(); return !!button; })()";
+    return shows(session, found, true);
   }
 
   Json evaluate(const std::string& session, const std::string& expression) {
@@ -129,14 +139,28 @@ TEST_F(Interface, SyncTellsACurrentCatalogAndKeepsItWhenTheSyncFails) {
                                                      "data" / "catalog.json")));
   const std::string session = open();
   ASSERT_FALSE(session.empty());
+  // The scan that ends each sync may show its own toast right after the sync's.
+  script(session, R"JS(
+    window.__toasts = [];
+    new MutationObserver(() => {
+      const text = document.querySelector('.toast')?.textContent;
+      if (text) window.__toasts.push(text);
+    }).observe(document.body, { subtree: true, childList: true, characterData: true });
+    arguments[0](true);
+  )JS");
+  const auto told = [&](const std::string& text) {
+    return shows(session, "window.__toasts.includes(" + Json(text).dump() + ")", true);
+  };
+  const std::string enabled = "document.querySelector(\"button[aria-label='同步目录']\").disabled";
+  // The button waits for the scan at start.
+  ASSERT_TRUE(shows(session, enabled, false));
   ASSERT_TRUE(click(session, "button[aria-label='同步目录']"));
-  EXPECT_TRUE(shows(session, toast, "应用目录已是最新"));
+  EXPECT_TRUE(told("应用目录已是最新"));
 
   https_.route(catalog_file, fakes::answer(500));
-  ASSERT_TRUE(
-      shows(session, "document.querySelector(\"button[aria-label='同步目录']\").disabled", false));
+  ASSERT_TRUE(shows(session, enabled, false));
   ASSERT_TRUE(click(session, "button[aria-label='同步目录']"));
-  EXPECT_TRUE(shows(session, toast, "同步失败，继续使用本地目录。服务暂不可用（HTTP 500）"));
+  EXPECT_TRUE(told("同步失败，继续使用本地目录。服务暂不可用（HTTP 500）"));
   EXPECT_TRUE(evaluate(session, "document.querySelectorAll('.app-tile').length").get<int>() > 0);
   end_session(session);
 }
@@ -200,9 +224,9 @@ TEST_F(Interface, AnAccessibilityScanFindsNothingSerious) {
       (error) => done(String(error)));
   )JS";
   const std::pair<const char*, const char*> pages[] = {
-      {"explore", "button[aria-label='发现']"},
-      {"apps", "button[aria-label='应用分类']"},
-      {"charts", "button[aria-label='热门排行']"},
+      {"explore", "button[aria-label='发现']"},    {"apps", "button[aria-label='应用分类']"},
+      {"charts", "button[aria-label='热门排行']"}, {"saved", "button[aria-label='我的收藏']"},
+      {"library", "button[aria-label='软件库']"},  {"settings", "button[aria-label='设置']"},
   };
   for (const char* theme : {"light", "dark"}) {
     // Set, then scanned once the colours' transitions have ended.
@@ -225,3 +249,90 @@ TEST_F(Interface, AnAccessibilityScanFindsNothingSerious) {
 }
 
 }  // namespace
+
+// A setup list exported into the download folder and imported back through the file chooser
+// becomes a second list that a restart keeps; a file of another format is refused and sends
+// nothing.
+TEST_F(Interface, AnExportedListImportsBackAndABadFileChangesNothing) {
+  std::string session = open();
+  ASSERT_FALSE(session.empty());
+  const std::string seed = R"JS(
+    window.__tavelo.invoke('save_setup_list', { id: null, name: '办公电脑', repos: ['iina/iina', 'p0deje/Maccy'] })
+      .then(() => arguments[0](true), (error) => arguments[0](String(error)));
+  )JS";
+  ASSERT_EQ(script(session, seed), true);
+  const std::string lists_tab =
+      "(() => { const tab = [...document.querySelectorAll('.tab')].find((t) => "
+      "t.textContent.startsWith('装机清单 ')); tab?.click(); return !!tab; })()";
+  ASSERT_TRUE(click(session, "button[aria-label='我的收藏']"));
+  ASSERT_TRUE(shows(session, lists_tab, true));
+  ASSERT_TRUE(shows(session, "document.querySelectorAll('.setup-table tbody tr').length", 2));
+
+  ASSERT_TRUE(press(session, "导出清单"));
+  const std::filesystem::path exported = home_.path() / "Downloads" / "Tavelo-办公电脑.json";
+  EXPECT_TRUE(shows(session, "document.querySelector('.export-notice span')?.textContent",
+                    "已导出至 " + exported.string()));
+  EXPECT_EQ(testkit::read_file(exported), R"({
+  "format": "tavelo-setup",
+  "name": "办公电脑",
+  "repos": [
+    "iina/iina",
+    "p0deje/Maccy"
+  ],
+  "version": 1
+})");
+
+  ASSERT_TRUE(type(session, "input[type=file]", exported.string()));
+  ASSERT_TRUE(shows(session, "document.querySelector('dialog[open] h2')?.textContent", "导入预览"));
+  EXPECT_EQ(evaluate(session, "document.querySelector('dialog[open] input').value"),
+            "办公电脑 (2)");
+  ASSERT_TRUE(press(session, "确认导入", "dialog[open]"));
+  EXPECT_TRUE(shows(session, toast, "清单已保存"));
+  end_session(session, library());
+
+  session = open();
+  ASSERT_FALSE(session.empty());
+  ASSERT_TRUE(click(session, "button[aria-label='我的收藏']"));
+  ASSERT_TRUE(shows(session, lists_tab, true));
+  const std::string names =
+      "[...document.querySelectorAll('select[aria-label=切换清单] option')].map((o) => "
+      "o.textContent)";
+  ASSERT_TRUE(shows(session, names, Json::array({"办公电脑", "办公电脑 (2)"})));
+  EXPECT_TRUE(shows(session, "document.querySelectorAll('.setup-table tbody tr').length", 2));
+
+  const std::filesystem::path bad = home_.path() / "Tavelo-bad.json";
+  testkit::write_file(bad,
+                      R"({"format":"Tavelo-Setup","version":1,"name":"坏清单","repos":["a/b"]})");
+  ASSERT_TRUE(type(session, "input[type=file]", bad.string()));
+  EXPECT_TRUE(shows(session, "document.querySelector('.error-line')?.textContent",
+                    "未导入。清单格式或版本不受支持"));
+  EXPECT_EQ(evaluate(session, "document.querySelector('dialog[open]') === null"), true);
+  const std::string stored = R"JS(
+    window.__tavelo.invoke('get_setup_lists', {}).then((text) =>
+      arguments[0](JSON.parse(text).map((list) => list.name)));
+  )JS";
+  EXPECT_EQ(script(session, stored), Json::array({"办公电脑", "办公电脑 (2)"}));
+  end_session(session);
+}
+
+// The chosen folder shows at once, and "恢复默认" brings back the default one and then hides.
+TEST_F(Interface, TheDownloadFolderChangesAndGoesBackToTheDefault) {
+  const std::string session = open();
+  ASSERT_FALSE(session.empty());
+  ASSERT_TRUE(click(session, "button[aria-label='设置']"));
+  const std::string folder = "document.querySelector('.folder-path')?.textContent";
+  const std::string restore =
+      "[...document.querySelectorAll('button')].some((b) => b.textContent === '恢复默认')";
+  ASSERT_TRUE(shows(session, folder, (home_.path() / "Downloads").string()));
+  EXPECT_EQ(evaluate(session, restore), false);
+
+  ASSERT_TRUE(press(session, "更改位置"));
+  EXPECT_TRUE(shows(session, folder, (home_.path() / "Picked").string()));
+  EXPECT_TRUE(shows(session, toast, "已更改下载位置"));
+
+  ASSERT_TRUE(press(session, "恢复默认"));
+  EXPECT_TRUE(shows(session, folder, (home_.path() / "Downloads").string()));
+  EXPECT_TRUE(shows(session, toast, "已恢复默认下载位置"));
+  EXPECT_EQ(evaluate(session, restore), false);
+  end_session(session);
+}

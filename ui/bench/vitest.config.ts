@@ -1,10 +1,10 @@
 import { defineConfig } from 'vitest/config';
 
-// The search benchmark runs as one vitest file in Node so that it imports the interface's own
+// The benchmarks run as vitest files in Node so that they import the interface's own
 // TypeScript modules unchanged.
 export default defineConfig({
   test: {
-    include: ['keystroke.bench.ts'],
+    include: ['keystroke.bench.ts', 'documents.bench.ts'],
     testTimeout: 600000,
   },
 });

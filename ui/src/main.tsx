@@ -6,13 +6,23 @@ import { ProjectDetails } from './features/details/ProjectDetails';
 import { PublicProjectDetails } from './features/details/PublicProjectDetails';
 import { DownloadsView } from './features/downloads/DownloadsView';
 import { ExploreView } from './features/explore/ExploreView';
+import { LibraryView } from './features/library/LibraryView';
+import { SavedView } from './features/saved/SavedView';
+import { SettingsView } from './features/settings/SettingsView';
 import { Root } from './shell/Root';
 import type { ShellSlots } from './shell/slots';
 import './index.css';
 
 // The views that have landed, each in its slot of the shell.
 const slots: ShellSlots = {
-  views: { explore: ExploreView, list: ListView, downloads: DownloadsView },
+  views: {
+    explore: ExploreView,
+    list: ListView,
+    saved: SavedView,
+    downloads: DownloadsView,
+    library: LibraryView,
+    settings: SettingsView,
+  },
   details: ProjectDetails,
   publicDetails: PublicProjectDetails,
   openProject: OpenProjectPage,

@@ -60,3 +60,15 @@ describe('Text', () => {
     expect(container.querySelector('b')).toBeNull();
   });
 });
+
+describe('Text with a byte-order mark', () => {
+  it('maps the nodes the plan found, at the offsets of the text as sent', () => {
+    const text = '\uFEFFFirst words\n\n> Quoted words\n';
+    const plan = translationPlan(text, 'README.md', 'o/r');
+    const translations = Object.fromEntries(plan.ranges.map(([start, end]) => [`${start}:${end}`, `译 ${text.slice(start, end)}`]));
+    const { container } = render(
+      <Text text={text} repo="o/r" path="README.md" mapText={(value, start) => applyTranslations(value, plan.nodes[start], translations)} />,
+    );
+    expect([...container.querySelectorAll('p')].map((p) => p.textContent)).toEqual(['译 First words', '译 Quoted words']);
+  });
+});

@@ -3,7 +3,7 @@ import { useState, type ComponentProps } from 'react';
 import Markdown, { type Components } from 'react-markdown';
 import rehypeSanitize, { type Options as SanitizeSchema } from 'rehype-sanitize';
 import type { MapText } from './htmlFragment';
-import { markdownPlugins } from './parse';
+import { readParsed } from './documentTree';
 import { resolveDocumentImage } from './resolveImage';
 import { documentTransform } from './transform';
 import './documents.css';
@@ -33,12 +33,13 @@ function replaceDiagrams() {
   return (tree: Root) => {
     const walk = (node: Nodes) => {
       if (!('children' in node)) return;
-      node.children = (node.children as Nodes[]).map((child) =>
-        child.type === 'code' && (child as Code).lang?.toLowerCase() === 'mermaid'
-          ? { type: 'paragraph', children: [{ type: 'text', value: diagramNote }] }
-          : child,
-      ) as typeof node.children;
-      for (const child of node.children as Nodes[]) walk(child);
+      const children = node.children as Nodes[];
+      for (let at = 0; at < children.length; at++) {
+        const child = children[at];
+        if (child.type === 'code' && (child as Code).lang?.toLowerCase() === 'mermaid') {
+          children[at] = { type: 'paragraph', children: [{ type: 'text', value: diagramNote }] };
+        } else walk(child);
+      }
     };
     walk(tree);
   };
@@ -79,7 +80,7 @@ export function Text({
   return (
     <div className="prose">
       <Markdown
-        remarkPlugins={[...markdownPlugins, [documentTransform, { map: mapText }], replaceDiagrams]}
+        remarkPlugins={[readParsed, [documentTransform, { map: mapText }], replaceDiagrams]}
         rehypePlugins={[[rehypeSanitize, schema]]}
         skipHtml
         allowedElements={allowedElements}

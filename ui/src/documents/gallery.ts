@@ -1,7 +1,6 @@
 import type { Nodes } from 'mdast';
-import { parseDocument } from './parse';
+import { readDocument } from './documentTree';
 import { resolveDocumentImage } from './resolveImage';
-import { transformTree } from './transform';
 
 export const galleryLimit = 8;
 const decorative = new Set(['badge', 'badges', 'logo', 'icon', 'icons', 'avatar', 'shield', 'shields']);
@@ -20,6 +19,6 @@ export function galleryImages(text: string, repo: string, path: string): string[
     }
     if ('children' in node) for (const child of node.children as Nodes[]) walk(child);
   };
-  walk(transformTree(parseDocument(text)));
+  walk(readDocument(text).tree);
   return found;
 }

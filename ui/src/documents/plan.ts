@@ -1,6 +1,5 @@
-import { parseDocument } from './parse';
+import { readDocument } from './documentTree';
 import { segmentLimit, segmentText } from './segments';
-import { transformTree } from './transform';
 
 // Where a translation goes in the shown text: per text node (keyed by its source start), the
 // parts of its displayed value and the range key whose translation replaces each.
@@ -38,7 +37,7 @@ export function translationPlan(text: string, path: string, repo: string): Trans
   let hanCount = 0;
   let letterCount = 0;
   let sawKana = false;
-  transformTree(parseDocument(text), (value, start, end) => {
+  for (const { value, start, end } of readDocument(text).pieces) {
     for (const segment of segmentText(text.slice(start, end), value, start)) {
       if (segment.text.toLowerCase() === name) continue;
       const hans = count(segment.text, han);
@@ -55,8 +54,7 @@ export function translationPlan(text: string, path: string, repo: string): Trans
       }
       (nodes[start] ??= []).push({ from: segment.from, to: segment.to, source: segment.start, key: rangeKey(range) });
     }
-    return value;
-  });
+  }
   const chinese = !sawKana && hanCount > 0 && hanCount * 4 >= letterCount;
   return chinese ? { chinese, nodes: {}, ranges: [] } : { chinese, nodes, ranges };
 }

@@ -1,5 +1,5 @@
 import type { Heading, Nodes } from 'mdast';
-import { parseDocument } from './parse';
+import { readDocument } from './documentTree';
 
 export const excerptLimit = 4000;
 
@@ -12,7 +12,7 @@ const plain = (node: Nodes): string =>
 // The usage section of a README: the text under its first top-level usage heading up to the next
 // heading of the same or a higher level, trimmed and cut to 4000 characters, with its offset.
 export function usageExcerpt(text: string): { text: string; start: number } | null {
-  const headings = parseDocument(text).children.filter((node): node is Heading => node.type === 'heading');
+  const headings = readDocument(text).tree.children.filter((node): node is Heading => node.type === 'heading');
   const at = headings.findIndex((heading) => usageHeading.test(plain(heading).trim()));
   if (at < 0) return null;
   const heading = headings[at];

@@ -39,8 +39,13 @@ afterEach(async () => {
   window.location.hash = '';
 });
 
+const inventory = { ok: true as const, json: JSON.stringify({ versions: {}, managed: [], history: [] }) };
+
+// The shell scans the installed software, subscribes to transfers and checks for an update.
 async function start(changes: Partial<Startup> = {}) {
+  host.expect('installed', inventory);
   host.expect('plugin:event|listen', { ok: true, json: '1' });
+  host.expect('check_update', { ok: false, error: 'Command check_update not found' });
   const view = render(<AppShell payload={startupPayload({ catalog, charts, ...changes })} />);
   await act(async () => {});
   return view;
@@ -52,6 +57,7 @@ describe('AppShell', () => {
     await start();
     let answer: (value: { ok: true; json: string }) => void = () => {};
     host.expect('sync_catalog', () => new Promise((resolve) => (answer = resolve)));
+    host.expect('installed', inventory);
     const button = screen.getByRole('button', { name: '同步目录' });
     fireEvent.click(button);
     fireEvent.click(button);
@@ -66,6 +72,7 @@ describe('AppShell', () => {
   it('keeps the catalog when the sync fails and says why', async () => {
     await start();
     host.expect('sync_catalog', { ok: false, error: '远端目录时间较早，已保留本地版本' });
+    host.expect('installed', inventory);
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '同步目录' })));
     expect(toastText()).toBe('同步失败，继续使用本地目录。远端目录时间较早，已保留本地版本');
   });
@@ -73,7 +80,7 @@ describe('AppShell', () => {
   it('shows only the newer of two toasts, for its full time', async () => {
     vi.useFakeTimers();
     await start();
-    const listen = host.calls[0].args.handler as number;
+    const listen = host.calls.find((call) => call.name === 'plugin:event|listen')!.args.handler as number;
     act(() => host.deliver(listen, JSON.stringify(transferRecord({ status: 'complete', name: 'a.dmg' }))));
     expect(toastText()).toBe('下载完成 · a.dmg');
     act(() => vi.advanceTimersByTime(toastTime - 1000));
@@ -144,7 +151,9 @@ describe('AppShell', () => {
         </button>
       );
     }
+    host.expect('installed', inventory);
     host.expect('plugin:event|listen', { ok: true, json: '1' });
+    host.expect('check_update', { ok: false, error: 'Command check_update not found' });
     render(<AppShell payload={startupPayload({ catalog, charts, saved: ['O/Alpha'] })} slots={{ views: { explore: Probe } }} />);
     await act(async () => {});
     const toggle = screen.getByRole('button', { name: 'toggle' });
@@ -160,5 +169,39 @@ describe('AppShell', () => {
     expect(host.calls.at(-1)).toEqual({ name: 'favorite', args: { repo: 'o/alpha', saved: true } });
     expect(toggle.getAttribute('aria-pressed')).toBe('false');
     expect(toastText()).toBe('目录中没有该项目');
+  });
+
+  it('badges the updates while reminders are on and an available self-update', async () => {
+    localStorage.setItem('tavelo.software.macos', JSON.stringify({ ignored: {}, remind: false }));
+    const versioned = { ...catalog, apps: [{ ...app('o/alpha', 'Alpha'), version: '2.0' }, { ...app('o/beta', 'Beta'), version: '1.0' }] };
+    host.expect('installed', { ok: true, json: JSON.stringify({ versions: { 'o/alpha': '1.0', 'o/beta': '1.0' }, managed: [], history: [] }) });
+    host.expect('plugin:event|listen', { ok: true, json: '1' });
+    const release = { version: '0.7.0', target: 'macos-x64', file: 'Tavelo-0.7.0-macos-x64.dmg', size: 1, sha256: 'ab'.repeat(32), publishedAt: '', notes: '' };
+    host.expect('check_update', { ok: true, json: JSON.stringify({ source: 'github', available: true, release }) });
+    function Probe({ actions }: ViewInputs['explore']) {
+      return <p>{[...actions.updates].join(',')}</p>;
+    }
+    render(<AppShell payload={startupPayload({ catalog: versioned, charts })} slots={{ views: { explore: Probe } }} />);
+    await act(async () => {});
+    const badge = (name: string) => screen.getByRole('button', { name }).querySelector('.badge')?.textContent;
+    expect(screen.getByText('o/alpha')).toBeTruthy();
+    expect(badge('软件库')).toBeUndefined();
+    expect(badge('设置')).toBe('1');
+    localStorage.clear();
+  });
+
+  it('runs the scan that ends a sync while the sync is still marked', async () => {
+    await start();
+    let scanned: (value: { ok: true; json: string }) => void = () => {};
+    host.expect('sync_catalog', { ok: true, json: JSON.stringify(catalog) });
+    host.expect('installed', () => new Promise((resolve) => (scanned = resolve)));
+    const button = screen.getByRole('button', { name: '同步目录' });
+    await act(async () => fireEvent.click(button));
+    expect(host.calls.at(-1)?.name).toBe('installed');
+    expect(button.hasAttribute('disabled')).toBe(true);
+    fireEvent.click(button);
+    await act(async () => scanned(inventory));
+    expect(button.hasAttribute('disabled')).toBe(false);
+    expect(host.calls.filter((call) => call.name === 'sync_catalog')).toHaveLength(1);
   });
 });

@@ -22,6 +22,7 @@ import { parseRepoAddress } from '../shared/routes';
 import { rankItems } from '../shared/search';
 import { isBusyTransfer, mergeTransfer } from '../shared/transfers';
 import { failureText, invokeCommand, listenTransfers } from './commands';
+import { useSoftware } from './software/useSoftware';
 import { SearchBox } from './SearchBox';
 import type { Actions, MonthlyState, PageKey, ShelfKey, ShellSlots, ViewInputs, ViewKey } from './slots';
 import { extendListings, listingsKey, storedListings, writeStored, type Listings } from './storage';
@@ -29,6 +30,7 @@ import type { Catalog, Startup, Transfer } from './types';
 import { useRoute } from './useRoute';
 import { useTheme } from './useTheme';
 import { useToast } from './useToast';
+import { useUpdate, type Update } from './update/useUpdate';
 
 const views: { key: ViewKey; label: string; icon: LucideIcon }[] = [
   { key: 'explore', label: '发现', icon: Compass },
@@ -76,7 +78,6 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
     extendListings(storedListings(platform), payload.catalog.apps, platform, Date.now()),
   );
   const [syncing, setSyncing] = useState(false);
-  const [checked, setChecked] = useState('');
   const [view, setView] = useState<ViewKey | ShelfKey>('explore');
   const [shelf, setShelf] = useState<ShelfKey>('picks');
   const [text, setTextState] = useState('');
@@ -92,14 +93,7 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
   const content = useRef<HTMLElement>(null);
   const syncingRef = useRef(false);
 
-  // The installed-software state arrives with its own component; until then nothing is installed.
-  const scanning = false;
-  const installing = '';
-  const installed = useMemo<Record<string, string>>(() => ({}), []);
-  const updates = useMemo(() => new Set<string>(), []);
-  const checkInstalled = useCallback(async (label?: string) => {
-    if (label) setChecked(label);
-  }, []);
+  const updateRef = useRef<Update | null>(null);
 
   useEffect(() => {
     writeStored(listingsKey(platform), JSON.stringify(listings));
@@ -122,10 +116,31 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
     return rankItems(pool, trimmed);
   }, [allItems, trimmed, filter, namedRepo]);
 
+  const receive = useCallback((transfer: Transfer) => setTransferList((list) => mergeTransfer(list, transfer)), []);
   const busy = useMemo(
     () => new Set(transferList.filter(isBusyTransfer).map((transfer) => transfer.repo)),
     [transferList],
   );
+
+  // The software on this computer and the self-update: each reads the other's marker when an
+  // operation starts.
+  const software = useSoftware({
+    platform,
+    items: allItems,
+    invoke: invokeCommand,
+    notice,
+    busy,
+    syncing: () => syncingRef.current,
+    updateInstalling: () => updateRef.current?.operation === 'install',
+  });
+  const { scanning, installing, updates, checkInstalled } = software;
+  const installed = software.inventory.versions;
+  const update = useUpdate(
+    { invoke: invokeCommand, transfers: transferList, installing: () => software.running().installing, receive, notice },
+    platform,
+  );
+  updateRef.current = update;
+
   const favourites = useMemo(() => {
     const byLower = new Map(allItems.map((item) => [item.fullName.toLowerCase(), item.fullName]));
     return new Map(saved.map((name) => [byLower.get(name.toLowerCase()) ?? name, name]));
@@ -173,7 +188,6 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
     content.current?.scrollTo?.({ top: 0 });
   }, [page, text]);
 
-  const receive = useCallback((transfer: Transfer) => setTransferList((list) => mergeTransfer(list, transfer)), []);
 
   useEffect(() => {
     let live = true;
@@ -207,7 +221,8 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
   );
 
   const sync = useCallback(async () => {
-    if (syncingRef.current || scanning || installing) return;
+    const running = software.running();
+    if (syncingRef.current || running.scanning || running.installing) return;
     syncingRef.current = true;
     setSyncing(true);
     let label = '已同步目录并检查本机';
@@ -226,7 +241,15 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
     await checkInstalled(label);
     syncingRef.current = false;
     setSyncing(false);
-  }, [catalog.generatedAt, page, platform, notice, checkInstalled]);
+  }, [catalog.generatedAt, page, platform, notice, checkInstalled, software]);
+
+  // Once at start: the self-update check.
+  const started = useRef(false);
+  useEffect(() => {
+    if (started.current) return;
+    started.current = true;
+    void update.refresh();
+  }, [update]);
 
   // The details dialog to show, if any.
   const detailsItem = useMemo(() => {
@@ -257,7 +280,11 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
   }, [detailsItem, showsPublic, trimmed, view]);
 
   const date = catalogDate(catalog.generatedAt);
-  const badges: Partial<Record<ViewKey, number>> = { downloads: busy.size };
+  const badges: Partial<Record<ViewKey, number>> = {
+    downloads: busy.size,
+    library: software.remind ? updates.size : 0,
+    settings: update.check?.available ? 1 : 0,
+  };
   const current = isShelf(page) ? 'explore' : page;
   const searchFilter = useMemo(() => ({ value: filter, set: setFilter }), [filter]);
   const shelfSelect = useCallback((next: ShelfKey) => setShelf(next), []);
@@ -310,19 +337,36 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
   } else if (page === 'library') {
     shown = slot(
       'library',
-      { items: allItems, index, actions, scanning: scanning || syncing, scan: () => void sync(), browse, checked, date, packages: machine.packages },
+      {
+        items: allItems,
+        index,
+        actions,
+        scanning: scanning || syncing,
+        scan: () => void sync(),
+        browse,
+        installing,
+        inventory: software.inventory,
+        checked: software.checked,
+        date,
+        packages: machine.packages,
+        manage: (list, operation) => void software.manageApps(list, operation),
+        remind: software.remind,
+        toggleReminder: software.toggleReminder,
+        ignore: software.ignore,
+      },
       '软件库',
     );
   } else if (page === 'downloads') {
     shown = slot(
       'downloads',
-      { receive, removeTransfer, showUpdate: () => go('settings'), history: transferList, index, actions, notice, browse },
+      { receive, update, removeTransfer, showUpdate: () => go('settings'), history: transferList, index, actions, notice, browse },
       '下载中心',
     );
   } else {
     shown = slot(
       'settings',
       {
+        update,
         machine,
         onDirectory: (directory) => setMachine((old) => ({ ...old, directory })),
         theme,
@@ -356,6 +400,12 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
         actions={actions}
         focusFile={route.opened?.focusFile ?? false}
         transfer={activeTransfer((repo) => repo === detailsItem.fullName)}
+        installing={installing}
+        checking={scanning || syncing}
+        managed={software.inventory.managed.includes(detailsItem.fullName)}
+        install={() =>
+          void software.manageApps([detailsItem], Object.hasOwn(installed, detailsItem.fullName) ? 'upgrade' : 'install')
+        }
         close={route.closeDetails}
         downloads={() => go('downloads')}
         onDownload={receive}

@@ -2,8 +2,10 @@ import type { ComponentType } from 'react';
 import type { Monthly, Project } from '../data/types';
 import type { CatalogItem } from '../shared/catalog';
 import type { ChartState } from '../shared/chart';
+import type { Inventory, Operation } from './software/types';
 import type { Listings, Theme } from './storage';
 import type { Catalog, Machine, Transfer } from './types';
+import type { Update } from './update/useUpdate';
 
 // What the shell hands to the views. A view plugs into `AppShell` through its `views` slot
 // (or one of the dialog slots) with a component taking exactly the inputs named here; a slot
@@ -75,12 +77,19 @@ export interface ViewInputs {
     scanning: boolean;
     scan: () => void;
     browse: () => void;
+    installing: string;
+    inventory: Inventory;
     checked: string;
     date: string;
     packages: Machine['packages'];
+    manage: (items: CatalogItem[], operation: Operation) => void;
+    remind: boolean;
+    toggleReminder: () => void;
+    ignore: (repo: string, version?: string) => void;
   };
   downloads: {
     receive: (transfer: Transfer) => void;
+    update: Update;
     removeTransfer: (id: number) => Promise<void>;
     showUpdate: () => void;
     history: Transfer[];
@@ -90,6 +99,7 @@ export interface ViewInputs {
     browse: () => void;
   };
   settings: {
+    update: Update;
     machine: Machine;
     onDirectory: (path: string) => void;
     theme: Theme;
@@ -125,6 +135,10 @@ export interface DetailsInputs {
   actions: Actions;
   focusFile: boolean;
   transfer: Transfer | undefined;
+  installing: string;
+  checking: boolean;
+  managed: boolean;
+  install: () => void;
   close: () => void;
   downloads: () => void;
   onDownload: (transfer: Transfer) => void;

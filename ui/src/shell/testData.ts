@@ -1,3 +1,5 @@
+import { listCatalog, type CatalogItem } from '../shared/catalog';
+import type { Actions } from './slots';
 import type { Startup, Transfer } from './types';
 
 // Well-formed records for tests, with the given fields changed.
@@ -35,6 +37,29 @@ export function startupPayload(changes: Partial<Startup> = {}): Startup {
       directory: '/home/u/Downloads/Tavelo',
       defaultDirectory: '/home/u/Downloads/Tavelo',
     },
+    ...changes,
+  };
+}
+
+// Catalog items for this platform from a few fields of each app.
+export function catalogItems(apps: { fullName: string; title: string; version?: string; projectIssue?: number }[]): CatalogItem[] {
+  const listed = listCatalog(
+    apps.map(({ fullName, title, version }) => ({ fullName, title, version, stars: 0, downloads: { macos: { file: true } } })),
+    'macos',
+  );
+  return listed.map((item, at) => (apps[at].projectIssue ? { ...item, projectIssue: apps[at].projectIssue } : item));
+}
+
+// The actions object of the shell, with the given fields changed.
+export function shellActions(changes: Partial<Actions> = {}): Actions {
+  return {
+    platform: 'macos',
+    saved: new Set(),
+    installed: {},
+    updates: new Set(),
+    busy: new Set(),
+    open: () => {},
+    save: () => {},
     ...changes,
   };
 }

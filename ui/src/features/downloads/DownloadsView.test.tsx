@@ -1,3 +1,4 @@
+import { useUpdate } from '../../shell/update/useUpdate';
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
@@ -37,9 +38,12 @@ const ok = (value: unknown) => ({ ok: true as const, json: JSON.stringify(value)
 // The view on a list that merges as the shell's does.
 function Harness({ start }: { start: Transfer[] }) {
   const [list, setList] = useState(start);
+  const receive = (record: Transfer) => setList((held) => mergeTransfer(held, record));
+  const update = useUpdate({ invoke: invokeCommand, transfers: list, installing: () => '', receive, notice: () => {} }, 'macos');
   return (
     <DownloadsView
-      receive={(record) => setList((held) => mergeTransfer(held, record))}
+      receive={receive}
+      update={update}
       removeTransfer={async (id) => {
         await invokeCommand('remove_transfer', { id });
         setList((held) => held.filter((record) => record.id !== id));

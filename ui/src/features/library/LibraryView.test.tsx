@@ -2,18 +2,20 @@ import { cleanup, fireEvent, render, screen, within } from '@testing-library/rea
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Inventory } from '../../shell/software/types';
 import { findUpdates } from '../../shell/software/updates';
-import type { Item } from '../../shared/pending';
+import { catalogItems, shellActions } from '../../shell/testData';
 import { LibraryView, type LibraryProps } from './LibraryView';
 
 afterEach(cleanup);
 
-const iina: Item = { fullName: 'iina/iina', title: 'IINA', version: '1.4.0' };
-const rect: Item = { fullName: 'rxhanson/Rectangle', title: 'Rectangle', version: '0.80' };
-const maccy: Item = { fullName: 'p0deje/Maccy', title: 'Maccy', version: '2.0' };
-const hand: Item = { fullName: 'owner/HandMade', title: 'HandMade', version: '3.0' };
-const beta: Item = { fullName: 'owner/Beta', title: 'Beta', version: '1.0' };
-const blank: Item = { fullName: 'owner/Blank', title: 'Blank', version: '1.0' };
-const absent: Item = { fullName: 'owner/Absent', title: 'Absent', version: '1.0' };
+const [iina, rect, maccy, hand, beta, blank, absent] = catalogItems([
+  { fullName: 'iina/iina', title: 'IINA', version: '1.4.0' },
+  { fullName: 'rxhanson/Rectangle', title: 'Rectangle', version: '0.80' },
+  { fullName: 'p0deje/Maccy', title: 'Maccy', version: '2.0' },
+  { fullName: 'owner/HandMade', title: 'HandMade', version: '3.0' },
+  { fullName: 'owner/Beta', title: 'Beta', version: '1.0' },
+  { fullName: 'owner/Blank', title: 'Blank', version: '1.0' },
+  { fullName: 'owner/Absent', title: 'Absent', version: '1.0' },
+]);
 const items = [iina, rect, maccy, hand, beta, blank, absent];
 
 const inventory: Inventory = {
@@ -33,12 +35,12 @@ function setup(overrides: Partial<LibraryProps> & { ignored?: Record<string, str
     return {
       items,
       index: new Map(items.map((item) => [item.fullName, item])),
-      actions: {
+      actions: shellActions({
         installed: shown.versions,
         updates: findUpdates(items, shown.versions, ignored),
         busy: new Set(busy),
         open: calls.open,
-      },
+      }),
       scanning: false,
       scan: calls.scan,
       browse: calls.browse,

@@ -1,37 +1,17 @@
 import { useMemo, useState } from 'react';
 import { ArrowUp, Bell, BellOff, LoaderCircle, RefreshCw, Trash2 } from 'lucide-react';
-import type { Inventory, Operation } from '../../shell/software/types';
+import type { Inventory } from '../../shell/software/types';
 import { EmptyState } from '../../shared/EmptyState';
-import { ProjectIcon, rankItems, type Item } from '../../shared/pending';
+import type { CatalogItem } from '../../shared/catalog';
+import { ProjectIcon } from '../../shared/ProjectIcon';
+import { rankItems } from '../../shared/search';
+import type { ViewInputs } from '../../shell/slots';
 import { historyMeta, historyOutcome, historyRows, libraryRow, metaLine, rowState, selectable, type LibraryRow } from './rows';
 import { SoftwareConfirm, type Confirmation } from './SoftwareConfirm';
 import '../../shared/controls.css';
 import './library.css';
 
-export interface LibraryActions {
-  installed: Readonly<Record<string, string>>;
-  updates: ReadonlySet<string>;
-  busy: ReadonlySet<string>;
-  open: (item: Item, focusFile?: boolean) => void;
-}
-
-export interface LibraryProps {
-  items: readonly Item[];
-  index: ReadonlyMap<string, Item>;
-  actions: LibraryActions;
-  scanning: boolean;
-  scan: () => void;
-  browse: () => void;
-  installing: string;
-  inventory: Inventory;
-  checked: string;
-  date: string;
-  packages: Readonly<Record<string, string>>;
-  manage: (items: Item[], operation: Operation) => void;
-  remind: boolean;
-  toggleReminder: () => void;
-  ignore: (repo: string, version?: string) => void;
-}
+export type LibraryProps = ViewInputs['library'];
 
 type Tab = '已安装' | '可更新' | '操作历史';
 
@@ -222,7 +202,7 @@ function Row({
   onIgnore,
   onUninstall,
 }: {
-  row: LibraryRow<Item>;
+  row: LibraryRow<CatalogItem>;
   checks: boolean;
   canSelect: boolean;
   selected: boolean;
@@ -230,7 +210,7 @@ function Row({
   locked: boolean;
   busy: boolean;
   onToggle: (fullName: string, on: boolean) => void;
-  onOpen: (item: Item, focusFile?: boolean) => void;
+  onOpen: (item: CatalogItem, focusFile?: boolean) => void;
   onIgnore: (version?: string) => void;
   onUninstall: () => void;
 }) {
@@ -251,13 +231,15 @@ function Row({
           )}
         </span>
       )}
-      <button type="button" className="row-info" aria-label={`查看 ${item.title}`} onClick={() => onOpen(item)}>
+      <div className="row-info">
         <ProjectIcon item={item} />
         <span className="row-text">
-          <strong title={item.title}>{item.title}</strong>
+          <button type="button" className="stretch" aria-label={`查看 ${item.title}`} onClick={() => onOpen(item)}>
+            <strong title={item.title}>{item.title}</strong>
+          </button>
           <small title={meta}>{meta}</small>
         </span>
-      </button>
+      </div>
       <span className={`row-state${row.update ? ' available' : ''}`}>{rowState(row)}</span>
       <span className="row-actions">
         {(row.update || row.ignored) && (
@@ -288,7 +270,7 @@ function Row({
   );
 }
 
-function History({ inventory, index, query }: { inventory: Inventory; index: ReadonlyMap<string, Item>; query: string }) {
+function History({ inventory, index, query }: { inventory: Inventory; index: ReadonlyMap<string, CatalogItem>; query: string }) {
   const records = historyRows(inventory.history, query, index);
   return (
     <>

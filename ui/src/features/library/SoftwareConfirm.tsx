@@ -1,8 +1,9 @@
 import { Dialog } from '../../shared/Dialog';
-import { ProjectIcon, type Item } from '../../shared/pending';
+import type { CatalogItem } from '../../shared/catalog';
+import { ProjectIcon } from '../../shared/ProjectIcon';
 
 export interface Confirmation {
-  items: Item[];
+  items: CatalogItem[];
   uninstall: boolean;
 }
 

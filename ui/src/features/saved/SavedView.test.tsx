@@ -1,7 +1,7 @@
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { FakeBridge } from '../../shell/fakeBridge';
-import type { Item } from '../../shared/pending';
+import { catalogItems, shellActions } from '../../shell/testData';
 import { SavedView } from './SavedView';
 
 let host: FakeBridge;
@@ -15,13 +15,13 @@ afterEach(() => {
   expect(host.pending).toBe(0);
 });
 
-const items: Item[] = [
+const items = catalogItems([
   { fullName: 'iina/iina', title: 'IINA' },
   { fullName: 'rustdesk/rustdesk', title: 'RustDesk' },
   { fullName: 'p0deje/Maccy', title: 'Maccy' },
   { fullName: 'monthly/tool', title: '月刊工具', projectIssue: 120 },
-];
-const platforms = { 'iina/iina': ['macos'], 'rustdesk/rustdesk': ['windows', 'macos'], 'p0deje/Maccy': ['macos'] };
+]);
+const platforms: Record<string, ('macos' | 'windows')[]> = { 'iina/iina': ['macos'], 'rustdesk/rustdesk': ['windows', 'macos'], 'p0deje/Maccy': ['macos'] };
 const work = { id: 1, name: 'Work', repos: ['IINA/iina', 'rustdesk/rustdesk', 'monthly/tool', 'gone/away'] };
 const home = { id: 4, name: '家用', repos: [] };
 const ok = (value: unknown) => ({ ok: true as const, json: JSON.stringify(value) });
@@ -31,7 +31,7 @@ async function show(lists: unknown = [work, home], saved = ['p0deje/maccy', 'mis
   const notice = vi.fn();
   const browse = vi.fn();
   const open = vi.fn();
-  render(<SavedView items={items} platforms={platforms} actions={{ platform: 'macos', saved: new Set(saved), open }} browse={browse} notice={notice} />);
+  render(<SavedView items={items} platforms={platforms} actions={shellActions({ saved: new Set(saved), open })} browse={browse} notice={notice} />);
   await act(async () => {});
   return { notice, browse, open };
 }

@@ -2,20 +2,16 @@ import { useEffect, useMemo, useRef, useState } from 'react';
 import { Folder, PenLine, Trash2, X } from 'lucide-react';
 import { failureText, invokeCommand } from '../../shell/commands';
 import { EmptyState } from '../../shared/EmptyState';
-import { TileGrid, type Item } from '../../shared/pending';
+import { AppGrid } from '../../shared/AppGrid';
+import type { CatalogItem } from '../../shared/catalog';
+import type { ViewInputs } from '../../shell/slots';
 import { SetupListEditor, type Editor } from './SetupListEditor';
 import { SetupListTable } from './SetupListTable';
 import { readSetupListFile, type SetupList } from './setupLists';
 import '../../shared/controls.css';
 import './saved.css';
 
-export interface SavedProps {
-  items: readonly Item[];
-  platforms: Readonly<Record<string, readonly string[]>>;
-  actions: { platform: string; saved: ReadonlySet<string>; open: (item: Item) => void };
-  browse: () => void;
-  notice: (text: string) => void;
-}
+export type SavedProps = ViewInputs['saved'];
 
 // The favourites and the setup lists, with their import, export and editing.
 export function SavedView({ items, platforms, actions, browse, notice }: SavedProps) {
@@ -40,12 +36,12 @@ export function SavedView({ items, platforms, actions, browse, notice }: SavedPr
   }, []);
 
   const lookup = useMemo(() => {
-    const map = new Map<string, Item>();
+    const map = new Map<string, CatalogItem>();
     for (const item of items) if (!map.has(item.fullName.toLowerCase())) map.set(item.fullName.toLowerCase(), item);
     return map;
   }, [items]);
   const favorites = useMemo(
-    () => [...actions.saved].map((name) => lookup.get(name.toLowerCase())).filter((item): item is Item => item != null),
+    () => [...actions.saved].map((name) => lookup.get(name.toLowerCase())).filter((item): item is CatalogItem => item != null),
     [actions.saved, lookup],
   );
   const shownList = lists?.find((list) => list.id === selected) ?? lists?.[0];
@@ -159,7 +155,7 @@ export function SavedView({ items, platforms, actions, browse, notice }: SavedPr
 
       {tab === 'saved' ? (
         favorites.length > 0 ? (
-          <TileGrid items={favorites} actions={actions} />
+          <AppGrid items={favorites} actions={actions} />
         ) : (
           <EmptyState title="还没有收藏" text="点击应用旁的爱心，就能在这里找到它。">
             <button type="button" className="button primary" onClick={browse}>

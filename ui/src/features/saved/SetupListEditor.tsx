@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { failureText } from '../../shell/commands';
 import { Dialog } from '../../shared/Dialog';
-import type { Item } from '../../shared/pending';
+import type { CatalogItem } from '../../shared/catalog';
 import { SetupListPicker } from './SetupListPicker';
 import { SetupListTable } from './SetupListTable';
 import { checkListName, maxEntries, tooMany, uniqueListName, type ParsedList, type SetupList } from './setupLists';
@@ -47,11 +47,11 @@ export function SetupListEditor({
 }: {
   editor: Editor;
   lists: readonly SetupList[];
-  favorites: readonly Item[];
-  catalog: readonly Item[];
+  favorites: readonly CatalogItem[];
+  catalog: readonly CatalogItem[];
   platforms: Readonly<Record<string, readonly string[]>>;
   platform: string;
-  lookup: ReadonlyMap<string, Item>;
+  lookup: ReadonlyMap<string, CatalogItem>;
   onClose: () => void;
   onSave: (id: number | null, name: string, repos: string[]) => Promise<void>;
   onDelete: (id: number) => Promise<void>;

@@ -1,5 +1,7 @@
 import { useMemo, useState } from 'react';
-import { ProjectIcon, rankItems, type Item } from '../../shared/pending';
+import type { CatalogItem } from '../../shared/catalog';
+import { ProjectIcon } from '../../shared/ProjectIcon';
+import { rankItems } from '../../shared/search';
 
 type Segment = 'saved' | 'catalog';
 
@@ -11,8 +13,8 @@ export function SetupListPicker({
   chosen,
   onToggle,
 }: {
-  favorites: readonly Item[];
-  catalog: readonly Item[];
+  favorites: readonly CatalogItem[];
+  catalog: readonly CatalogItem[];
   existing: readonly string[];
   chosen: readonly string[];
   onToggle: (fullName: string) => void;

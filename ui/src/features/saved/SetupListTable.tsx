@@ -1,5 +1,6 @@
 import { Check, CircleHelp, Minus, X } from 'lucide-react';
-import { curatedTitle, ProjectIcon, type Item } from '../../shared/pending';
+import { curatedTitle, type CatalogItem } from '../../shared/catalog';
+import { ProjectIcon } from '../../shared/ProjectIcon';
 import { platformCoverage, otherPlatform } from './setupLists';
 
 const labels: Record<string, string> = { macos: 'macOS', windows: 'Windows' };
@@ -17,8 +18,8 @@ export function SetupListTable({
   repos: readonly string[];
   platforms: Readonly<Record<string, readonly string[]>>;
   platform: string;
-  lookup: ReadonlyMap<string, Item>;
-  onOpen?: (item: Item) => void;
+  lookup: ReadonlyMap<string, CatalogItem>;
+  onOpen?: (item: CatalogItem) => void;
   onRemove?: (repo: string) => void;
   locked?: boolean;
 }) {
@@ -66,26 +67,24 @@ export function SetupListTable({
         <tbody>
           {coverage.rows.map((row) => {
             const item = lookup.get(row.repo.toLowerCase());
-            const title = item?.title ?? curatedTitle(row.repo) ?? row.repo.slice(row.repo.indexOf('/') + 1);
-            const name = (
-              <>
-                {item ? <ProjectIcon item={item} /> : <span className="project-icon none" aria-hidden="true" />}
-                <span className="row-text">
-                  <strong title={title}>{title}</strong>
-                  <small title={row.repo}>{row.repo}</small>
-                </span>
-              </>
-            );
+            const title = item?.title ?? curatedTitle(row.repo);
+            const opens = onRemove != null && item != null && onOpen != null;
             return (
               <tr key={row.repo}>
                 <th scope="row">
-                  {onRemove && item && onOpen ? (
-                    <button type="button" className="setup-app" aria-label={`查看 ${title}`} onClick={() => onOpen(item)}>
-                      {name}
-                    </button>
-                  ) : (
-                    <span className="setup-app">{name}</span>
-                  )}
+                  <span className={opens ? 'setup-app opens' : 'setup-app'}>
+                    {item ? <ProjectIcon item={item} /> : <span className="project-icon none" aria-hidden="true" />}
+                    <span className="row-text">
+                      {opens ? (
+                        <button type="button" className="stretch" aria-label={`查看 ${title}`} onClick={() => onOpen(item)}>
+                          <strong title={title}>{title}</strong>
+                        </button>
+                      ) : (
+                        <strong title={title}>{title}</strong>
+                      )}
+                      <small title={row.repo}>{row.repo}</small>
+                    </span>
+                  </span>
                 </th>
                 {row.listed ? (
                   <>

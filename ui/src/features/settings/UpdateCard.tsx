@@ -1,7 +1,7 @@
 import { Download, Folder, RefreshCw } from 'lucide-react';
 import { runningVersion } from '../../data/about';
+import { formatSize } from '../../shared/format';
 import { failureText, invokeCommand } from '../../shell/commands';
-import { formatBytes } from '../../shell/update/formatBytes';
 import { updateAlert, updateStatusLine } from '../../shell/update/statusLine';
 import { UpdateInstallButton } from '../../shell/update/UpdateInstallButton';
 import type { Update } from '../../shell/update/useUpdate';
@@ -35,7 +35,7 @@ export function UpdateCard({ update, notice }: { update: Update; notice: (text: 
               {transfer.message && <p>{transfer.message}</p>}
               <progress aria-label="Tavelo 更新下载进度" max={transfer.size} value={transfer.done} />
               <p className="numbers">
-                {formatBytes(transfer.done)} / {formatBytes(transfer.size)}
+                {formatSize(transfer.done)} / {formatSize(transfer.size)}
               </p>
               <button type="button" className="link" onClick={() => void run(invokeCommand('cancel', { id: transfer.id }))}>
                 取消下载

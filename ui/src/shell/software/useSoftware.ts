@@ -1,4 +1,4 @@
-import { useCallback, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { readPreferences, writePreferences } from './preferences';
 import { checkInstalled as scanWith, manageApps as runWith, type Invoke, type SoftwareContext } from './runner';
 import { emptyInventory, type Inventory, type Operation, type Preferences, type SoftwareItem } from './types';
@@ -40,14 +40,15 @@ const storage = () => {
 };
 
 // The shell's one software state: the inventory, the scan line, the preferences, the markers and
-// the derived set of updates.
+// the derived set of updates. It scans once, without a label, when it is first used.
 export function useSoftware(needs: SoftwareNeeds): Software {
   const [inventory, setInventory] = useState<Inventory>(emptyInventory);
   const [checked, setChecked] = useState('');
   const [preferences, setPreferences] = useState<Preferences>(() => readPreferences(storage(), needs.platform));
   const [installing, setInstallingState] = useState('');
-  const [scanning, setScanningState] = useState(false);
-  const markers = useRef({ scanning: false, installing: '' });
+  // The first scan starts as soon as the state exists: until it answers nothing else may start.
+  const [scanning, setScanningState] = useState(true);
+  const markers = useRef({ scanning: true, installing: '' });
 
   const updates = useMemo(
     () => findUpdates(needs.items, inventory.versions, preferences.ignored),
@@ -109,6 +110,13 @@ export function useSoftware(needs: SoftwareNeeds): Software {
     [store],
   );
   const running = useCallback(() => ({ ...markers.current }), []);
+
+  const started = useRef(false);
+  useEffect(() => {
+    if (started.current) return;
+    started.current = true;
+    void scanWith(context);
+  }, [context]);
 
   return {
     inventory,

@@ -1,4 +1,4 @@
-import { formatBytes } from './formatBytes';
+import { formatSize } from '../../shared/format';
 import type { UpdateOperation, UpdateStatus } from './types';
 
 export const sourceName = (source: string) => (source === 'github' ? 'GitHub' : '魔搭社区');
@@ -17,7 +17,7 @@ function stateText({ operation, check, error }: { operation: UpdateOperation; ch
   const { release, source } = check;
   if (check.available) {
     const kind = release.target === 'macos-arm64' ? 'Apple Silicon DMG' : 'Intel DMG';
-    return `可更新至 ${release.version} · ${kind} · ${formatBytes(release.size)} · ${sourceName(source)}`;
+    return `可更新至 ${release.version} · ${kind} · ${formatSize(release.size)} · ${sourceName(source)}`;
   }
   return `${release.version === running ? '已是最新版本' : '当前版本高于公开版本'} · ${sourceName(source)}`;
 }
