@@ -28,6 +28,7 @@
 #include "project/http_client.h"
 #include "store/fixtures/library.h"
 #include "support/temp_dir.h"
+#include "support/user_agent.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ int main() {
 
   // The download path.
   const Endpoints endpoints;
-  Result<net::Client> client = release::client(endpoints, host.net_config());
+  Result<net::Client> client = release::client(endpoints, host.net_config(), testkit::user_agent);
   if (!client) return 1;
   fixtures::LibraryData data;
   Result<Storage> opened = Storage::open_file(folder / "library.db", data.builtin());

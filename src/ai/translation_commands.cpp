@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "ai/notes_revision.h"
 #include "ai/translation_service.h"
 #include "ai/translation_store.h"
+#include "project/notes_revision.h"
 #include "store/lock.h"
 
 namespace translation {

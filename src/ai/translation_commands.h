@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "ai/excerpts.h"
-#include "ai/translation_keys.h"
 #include "ai/translator.h"
 #include "project/release.h"
 #include "runtime/poisonable.h"
 #include "runtime/result.h"
 #include "store/storage.h"
+#include "store/translation_keys.h"
 
 // The two translation commands: one batch of excerpts of a shown document, translated, stored
 // in the cache and answered. Each holds the translator from start to answer and the storage

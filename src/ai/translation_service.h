@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ai/excerpts.h"
-#include "ai/translation_keys.h"
 #include "net/client.h"
 #include "net/net_config.h"
 #include "runtime/result.h"
+#include "store/translation_keys.h"
 
 // Requests to the translation service: a chat-completions endpoint without a key.
 namespace translation {

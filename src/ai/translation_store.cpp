@@ -1,7 +1,7 @@
 #include "ai/translation_store.h"
 
 #include "json/strict.h"
-#include "project/repository_name.h"
+#include "store/names.h"
 
 namespace translation {
 namespace {

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "ai/translation_keys.h"
 #include "runtime/result.h"
 #include "store/storage.h"
+#include "store/translation_keys.h"
 
 // Where translations are filed and the proof that a stored source text is still the one the
 // interface was shown. Every operation expects the caller to hold the storage lock.

@@ -4,20 +4,20 @@
 #include "app/release_context.h"
 #include "app/services.h"
 #include "project/approvals.h"
+#include "project/catalog_sync.h"
 #include "project/public_release.h"
 #include "project/readme_commands.h"
 #include "project/release_resolve.h"
 #include "project/repository_metadata.h"
 #include "project/repository_search.h"
-#include "store/catalog_sync.h"
 
 namespace app::bodies {
 
 Result<json::Ordered> sync_catalog(const std::shared_ptr<Services>& services, const Arguments&) {
   auto& approvals = services->approved;
-  auto text = store::sync_catalog(services->client, services->storage, services->endpoints,
-                                  services->builtin,
-                                  [&approvals] { return release::forget_all(approvals); });
+  auto text = project::sync_catalog(services->client, services->storage, services->endpoints,
+                                    services->builtin,
+                                    [&approvals] { return release::forget_all(approvals); });
   if (!text) return std::move(text).take_error();
   return json::parse_ordered(*text);
 }

@@ -5,6 +5,7 @@
 
 #include "ai/translation_service.h"
 #include "app/release_context.h"
+#include "app/version.h"
 #include "download/macos_open.h"
 #include "download/recover.h"
 #include "download/update_installer.h"
@@ -29,7 +30,7 @@ Result<std::shared_ptr<Services>> Services::open(const std::filesystem::path& da
   }
   std::stop_source closing;
   host.network.stop = closing.get_token();
-  auto shared_client = release::client(host.endpoints, host.network);
+  auto shared_client = release::client(host.endpoints, host.network, user_agent);
   if (!shared_client) return std::move(shared_client).take_error();
   auto translation_client = translation::client({.network = host.network,
                                                  .connect_timeout = host.connect_timeout,

@@ -8,7 +8,6 @@
 
 #include "ai/translator.h"
 #include "download/context.h"
-#include "download/folder_change.h"
 #include "download/macos_architecture.h"
 #include "download/macos_machine.h"
 #include "download/notify.h"
@@ -17,6 +16,7 @@
 #include "net/endpoints.h"
 #include "net/net_config.h"
 #include "platform/file_lock.h"
+#include "platform/folder_picker.h"
 #include "project/approvals.h"
 #include "runtime/permit.h"
 #include "runtime/poisonable.h"
@@ -44,7 +44,7 @@ struct Host {
   Opener open_github;
   // The system's folder picker, attached to the program's window. Empty: every pick is
   // cancelled.
-  download::FolderPicker pick_folder;
+  platform::FolderPicker pick_folder;
   // The monotonic clock that the approval window and the progress events count by. Empty: the
   // steady clock.
   release::Clock clock;
@@ -117,7 +117,7 @@ struct Services {
   macos::Mac mac;
   macos::ArchitectureCell architecture;  // worked out on first use
   Opener open_github;
-  download::FolderPicker pick_folder;
+  platform::FolderPicker pick_folder;
   release::Clock clock;
   runtime::WallClock wall_clock;  // whole Unix seconds
   net::Duration connect_timeout;

@@ -64,7 +64,7 @@ Status probe(const Disk& disk, const fs::path& folder) {
 }  // namespace
 
 Result<std::optional<std::string>> change_download_directory(Context& context, bool reset,
-                                                             const FolderPicker& picker) {
+                                                             const platform::FolderPicker& picker) {
   const fs::path& default_folder = context.queue.default_directory();
   fs::path folder;
   if (reset) {

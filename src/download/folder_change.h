@@ -1,20 +1,14 @@
 #pragma once
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "download/context.h"
+#include "platform/folder_picker.h"
 #include "runtime/result.h"
 
 namespace download {
-
-// The system's folder picker: shown with the title, starting in `start` when given (else where
-// the system chooses), for one folder; nothing when the user cancelled.
-using FolderPicker = std::function<std::optional<std::filesystem::path>(
-    std::string_view title, const std::optional<std::filesystem::path>& start)>;
 
 // Lets the user pick the download folder, or returns to the default folder for `reset`. The
 // folder is proven first: a scratch folder ".tmp…" inside it receives a test partial file that
@@ -22,6 +16,6 @@ using FolderPicker = std::function<std::optional<std::filesystem::path>(
 // again whatever the outcome. Only then is the choice stored (the default folder as no
 // setting). Answers the folder's path text, or nothing when the picker was cancelled.
 Result<std::optional<std::string>> change_download_directory(Context& context, bool reset,
-                                                             const FolderPicker& picker);
+                                                             const platform::FolderPicker& picker);
 
 }  // namespace download

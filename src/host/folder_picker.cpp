@@ -112,7 +112,7 @@ void show(const Parent& parent, const std::string& title, const Folder& start, A
 
 }  // namespace
 
-download::FolderPicker folder_picker(GtkWindow* parent) {
+platform::FolderPicker folder_picker(GtkWindow* parent) {
   // The parent is let go on the main thread, whichever thread drops the last picker.
   std::shared_ptr<Parent> shared(new Parent(parent),
                                  [](Parent* left) { on_main_thread([left] { delete left; }); });

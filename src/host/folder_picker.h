@@ -2,7 +2,7 @@
 
 #include <gtk/gtk.h>
 
-#include "download/folder_change.h"
+#include "platform/folder_picker.h"
 
 namespace host {
 
@@ -10,6 +10,6 @@ namespace host {
 // the GTK main thread while the calling task waits for the user's answer: the chosen folder, or
 // nothing when the user cancelled or the window is gone. Build it on the main thread; call the
 // picker from any thread but the main thread, while the main loop runs.
-download::FolderPicker folder_picker(GtkWindow* parent);
+platform::FolderPicker folder_picker(GtkWindow* parent);
 
 }  // namespace host

@@ -1,7 +1,7 @@
 #include "monthly/addresses.h"
 
 #include "monthly/monthly.h"
-#include "store/repo_name.h"
+#include "store/names.h"
 
 namespace monthly {
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "monthly/builtin.h"
-#include "store/repo_name.h"
+#include "store/names.h"
 #include "text/unicode.h"
 
 namespace {

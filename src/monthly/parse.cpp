@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "store/repo_name.h"
+#include "store/names.h"
 #include "text/unicode.h"
 
 namespace monthly {

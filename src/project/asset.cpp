@@ -6,7 +6,7 @@
 #include <set>
 #include <utility>
 
-#include "project/digest.h"
+#include "store/names.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "project/asset_choice.h"
-#include "project/digest.h"
 #include "project/name_text.h"
+#include "store/names.h"
 #include "text/unicode.h"
 
 namespace release {

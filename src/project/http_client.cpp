@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "app/version.h"
-
 namespace release {
 namespace {
 
@@ -41,9 +39,9 @@ Status redirect_policy(const std::vector<std::string>& hosts, int, const net::Ur
   return {};
 }
 
-net::ClientOptions client_options(const Endpoints& endpoints) {
+net::ClientOptions client_options(const Endpoints& endpoints, std::string_view user_agent) {
   net::ClientOptions options;
-  options.user_agent = std::string(app::user_agent);
+  options.user_agent = std::string(user_agent);
   options.https_only = true;
   options.connect_timeout = std::chrono::seconds(10);
   options.read_timeout = std::chrono::seconds(30);
@@ -54,8 +52,9 @@ net::ClientOptions client_options(const Endpoints& endpoints) {
   return options;
 }
 
-Result<net::Client> client(const Endpoints& endpoints, const net::NetConfig& config) {
-  return net::Client::build(client_options(endpoints), config);
+Result<net::Client> client(const Endpoints& endpoints, const net::NetConfig& config,
+                           std::string_view user_agent) {
+  return net::Client::build(client_options(endpoints, user_agent), config);
 }
 
 }  // namespace release

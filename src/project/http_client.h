@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "net/client.h"
@@ -21,11 +22,12 @@ std::vector<std::string> redirect_hosts(const Endpoints& endpoints);
 Status redirect_policy(const std::vector<std::string>& hosts, int status, const net::Url& next,
                        const std::vector<std::string>& chain);
 
-// The shared client's settings: "Tavelo/0.6.0", HTTPS only, connect 10 s, read 30 s, no total
-// time-out of its own, redirects by `redirect_policy`.
-net::ClientOptions client_options(const Endpoints& endpoints);
+// The shared client's settings: the program's user agent ("Tavelo/0.6.0"), HTTPS only,
+// connect 10 s, read 30 s, no total time-out of its own, redirects by `redirect_policy`.
+net::ClientOptions client_options(const Endpoints& endpoints, std::string_view user_agent);
 
 // The shared client, or the HTTP library's build error.
-Result<net::Client> client(const Endpoints& endpoints, const net::NetConfig& config);
+Result<net::Client> client(const Endpoints& endpoints, const net::NetConfig& config,
+                           std::string_view user_agent);
 
 }  // namespace release

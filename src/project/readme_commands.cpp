@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "project/readme_fetch.h"
-#include "project/repository_name.h"
 #include "store/lock.h"
+#include "store/names.h"
 
 namespace project {
 

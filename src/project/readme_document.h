@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "ai/translation_keys.h"
 #include "json/strict.h"
+#include "store/translation_keys.h"
 
 // A README or release-notes document as the interface receives it.
 struct ReadmeDocument {

@@ -4,7 +4,7 @@
 
 #include "json/member.h"
 #include "project/asset_choice.h"
-#include "project/digest.h"
+#include "store/names.h"
 #include "text/unicode.h"
 
 namespace release {

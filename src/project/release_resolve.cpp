@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "ai/notes_revision.h"
 #include "project/catalog_status.h"
+#include "project/notes_revision.h"
 #include "project/release_origin.h"
 #include "project/release_parse.h"
 #include "project/text_request.h"

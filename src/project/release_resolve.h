@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "ai/translation_keys.h"
 #include "json/strict.h"
 #include "net/client.h"
 #include "net/endpoints.h"
@@ -11,6 +10,7 @@
 #include "runtime/poisonable.h"
 #include "runtime/result.h"
 #include "store/storage.h"
+#include "store/translation_keys.h"
 
 namespace release {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "project/repository_name.h"
 #include "project/text_request.h"
+#include "store/names.h"
 
 namespace {
 

@@ -1,8 +1,6 @@
 #include <algorithm>
 
-#include "project/digest.h"
-#include "project/repository_name.h"
-#include "store/repo_name.h"
+#include "store/names.h"
 #include "store/storage.h"
 #include "text/unicode.h"
 

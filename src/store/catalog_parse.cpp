@@ -8,7 +8,7 @@
 #include "json/member.h"
 #include "net/endpoints.h"
 #include "store/catalog.h"
-#include "store/repo_name.h"
+#include "store/names.h"
 #include "text/rfc3339.h"
 
 namespace catalog {

@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "store/repo_name.h"
+#include "store/names.h"
 #include "text/unicode.h"
 
 namespace setup_lists {

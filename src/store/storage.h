@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "download/installer.h"
 #include "runtime/result.h"
 #include "store/catalog.h"
 #include "store/db/connection.h"
+#include "store/installer.h"
 #include "store/software_history.h"
 #include "store/transfer.h"
 

@@ -3,8 +3,6 @@
 #include <future>
 #include <string>
 
-#include "ai/notes_revision.h"
-#include "ai/translation_keys.h"
 #include "fakes/answers.h"
 #include "fakes/chat.h"
 #include "fakes/code_host_api.h"
@@ -12,7 +10,9 @@
 #include "fakes/gate.h"
 #include "fixture.h"
 #include "net/endpoints.h"
+#include "project/notes_revision.h"
 #include "store/fixtures/library.h"
+#include "store/translation_keys.h"
 
 namespace {
 

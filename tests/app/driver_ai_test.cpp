@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "ai/translation_keys.h"
 #include "driver_support.h"
 #include "fakes/answers.h"
 #include "fakes/chat.h"
@@ -14,6 +13,7 @@
 #include "net/endpoints.h"
 #include "project/resolve_fixture.h"
 #include "store/fixtures/library.h"
+#include "store/translation_keys.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 

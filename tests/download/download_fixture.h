@@ -25,6 +25,7 @@
 #include "store/fixtures/library.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/user_agent.h"
 
 namespace testkit {
 
@@ -163,7 +164,7 @@ class DownloadTest : public ::testing::Test {
   }
 
   net::Client build_client() const {
-    Result<net::Client> built = release::client(endpoints, host.net_config());
+    Result<net::Client> built = release::client(endpoints, host.net_config(), user_agent);
     if (!built) throw std::runtime_error(built.error());
     return std::move(*built);
   }

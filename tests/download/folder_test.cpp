@@ -35,7 +35,7 @@ class Folders : public testkit::DownloadTest {
     return lines;
   }
 
-  download::FolderPicker picks(std::optional<fs::path> answer) {
+  platform::FolderPicker picks(std::optional<fs::path> answer) {
     return [this, answer](std::string_view title, const std::optional<fs::path>& start) {
       EXPECT_EQ(title, "选择下载文件夹");
       picker_starts.push_back(start);

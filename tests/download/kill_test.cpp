@@ -54,7 +54,7 @@ TEST(KillChild, Download) {
   config.extra_ca_file = orders.authority;
   config.proxy_from_environment = false;
   const Endpoints endpoints;
-  Result<net::Client> client = release::client(endpoints, config);
+  Result<net::Client> client = release::client(endpoints, config, testkit::user_agent);
   ASSERT_TRUE(client);
   fixtures::LibraryData data;
   Result<Storage> opened = Storage::open_file(orders.database, data.builtin());

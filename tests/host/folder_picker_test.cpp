@@ -72,7 +72,7 @@ class FolderPicker : public ::testing::Test {
   }
 
   // Asks for a folder from another thread, as a command's task does.
-  std::future<Folder> pick(const download::FolderPicker& picker, Folder start) {
+  std::future<Folder> pick(const platform::FolderPicker& picker, Folder start) {
     return std::async(std::launch::async,
                       [picker, start] { return picker("选择下载文件夹", start); });
   }

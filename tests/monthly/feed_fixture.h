@@ -17,6 +17,7 @@
 #include "runtime/wall_clock.h"
 #include "store/fixtures/library.h"
 #include "store/lock.h"
+#include "support/user_agent.h"
 
 namespace feedtest {
 
@@ -28,8 +29,8 @@ struct Feed {
   explicit Feed(fixtures::LibraryData data = {}, net::NetConfig network = {}) {
     library.data = std::move(data);
     storage.emplace(library.open());
-    auto built =
-        release::client(endpoints, network.connect_to.empty() ? host.net_config() : network);
+    auto built = release::client(
+        endpoints, network.connect_to.empty() ? host.net_config() : network, testkit::user_agent);
     if (!built) throw std::runtime_error(built.error());
     client.emplace(std::move(*built));
   }

@@ -8,6 +8,7 @@
 
 #include "net/client.h"
 #include "project/http_client.h"
+#include "support/user_agent.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ TEST(ClientBuilders, ProductionTimeOutsAndRules) {
     bool follows_redirects;
   };
   const Case cases[] = {
-      {"shared client", release::client_options(endpoints), true, seconds(10), seconds(30),
-       std::nullopt, true},
+      {"shared client", release::client_options(endpoints, testkit::user_agent), true, seconds(10),
+       seconds(30), std::nullopt, true},
   };
   for (const Case& one : cases) {
     SCOPED_TRACE(one.builder);

@@ -10,23 +10,16 @@
 #include "fakes/fake_host.h"
 #include "net/client.h"
 #include "net/endpoints.h"
+#include "net/loopback_fixture.h"
 #include "project/http_client.h"
 #include "runtime/result.h"
+#include "support/user_agent.h"
 
 namespace testkit {
 
-// The loopback HTTPS fake and a plain-HTTP one, both answering for the real host names.
-class HttpTest : public ::testing::Test {
+// The loopback fakes and the shared client that reaches them.
+class HttpTest : public LoopbackTest {
  protected:
-  fakes::FakeHost https;
-  fakes::FakeHost plain{fakes::FakeHost::Scheme::http};
-
-  net::NetConfig config() const {
-    net::NetConfig routed = https.net_config();
-    plain.route_into(routed);
-    return routed;
-  }
-
   // The code host's addresses, with the catalog service standing at a test address.
   static Endpoints endpoints() {
     Endpoints values;
@@ -36,7 +29,7 @@ class HttpTest : public ::testing::Test {
 
   // The shared client, with a shorter read time-out where a test waits for it.
   net::Client shared_client(std::optional<net::Duration> read_timeout = std::nullopt) const {
-    net::ClientOptions options = release::client_options(endpoints());
+    net::ClientOptions options = release::client_options(endpoints(), user_agent);
     if (read_timeout) options.read_timeout = read_timeout;
     Result<net::Client> built = net::Client::build(std::move(options), config());
     if (!built) throw std::runtime_error(built.error());

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/translation_keys.h"
 #include "resolve_fixture.h"
+#include "store/translation_keys.h"
 
 namespace {
 

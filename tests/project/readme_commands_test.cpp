@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "ai/translation_keys.h"
 #include "readme_fixture.h"
+#include "store/translation_keys.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ai/translation_keys.h"
 #include "readme_fixture.h"
+#include "store/translation_keys.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "project/repository_name.h"
 #include "store/fixtures/library.h"
+#include "store/names.h"
 
 namespace {
 

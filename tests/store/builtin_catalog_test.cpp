@@ -5,7 +5,6 @@
 #include <map>
 #include <string>
 
-#include "download/macos_casks.h"
 #include "store/catalog.h"
 #include "store/storage.h"
 #include "support/temp_dir.h"
@@ -44,17 +43,6 @@ TEST(BuiltinCatalog, BuildsWithoutAFailureAndKeepsTheForms) {
     if (app.contains("access")) {
       EXPECT_TRUE(app["access"].is_string()) << app["fullName"];
     }
-  }
-}
-
-TEST(BuiltinCatalog, EveryCaskNamesAnAppOfTheWorkingCatalog) {
-  auto working = catalog::load(catalog::builtin(), std::nullopt);
-  ASSERT_TRUE(working.ok()) << working.error();
-  EXPECT_EQ(macos::casks().size(), 48u);
-  for (const auto& row : macos::casks()) {
-    bool found = false;
-    for (const auto& app : working->apps) found = found || app.value("fullName", "") == row.repo;
-    EXPECT_TRUE(found) << row.repo;
   }
 }
 

@@ -9,8 +9,7 @@
 #include <string>
 
 #include "json/strict.h"
-#include "project/digest.h"
-#include "store/repo_name.h"
+#include "store/names.h"
 
 namespace {
 

@@ -8,9 +8,8 @@
 
 #include "embedded/project_index_json.h"
 #include "json/strict.h"
-#include "monthly/builtin.h"
 #include "store/catalog.h"
-#include "store/repo_name.h"
+#include "store/names.h"
 #include "text/unicode.h"
 
 namespace {
@@ -44,17 +43,6 @@ TEST(BuiltinProjectIndex, NamesEachKnownRepositoryOnceWithOneOrTwoTags) {
       EXPECT_NE(tags[0], tags[1]) << repo;
     }
   }
-}
-
-TEST(BuiltinProjectIndex, ListsOnlyProjectsOfTheBuiltInIssuesAsTheyWroteThem) {
-  std::set<std::string, std::less<>> projects;
-  for (const auto& issue : monthly::builtin_issues())
-    for (const auto& project : issue.projects) projects.insert(project.repo);
-
-  const auto index = catalog::parse_project_index(embedded::project_index_json);
-  ASSERT_TRUE(index) << index.error();
-  for (const auto& repo : *index) EXPECT_TRUE(projects.contains(repo)) << repo;
-  EXPECT_TRUE(index->contains("wireshark/wireshark"));
 }
 
 }  // namespace

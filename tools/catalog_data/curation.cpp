@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "sources.h"
-#include "store/repo_name.h"
+#include "store/names.h"
 
 namespace curation {
 namespace fs = std::filesystem;

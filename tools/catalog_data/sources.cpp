@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "json/strict.h"
-#include "store/repo_name.h"
+#include "store/names.h"
 
 namespace sources {
 namespace fs = std::filesystem;

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "download/update_manifest.h"
 #include "runtime/result.h"
+#include "store/update_manifest.h"
 
 namespace update {
 

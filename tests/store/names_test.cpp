@@ -1,9 +1,8 @@
+#include "store/names.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "project/digest.h"
-#include "project/repository_name.h"
 
 namespace {
 
@@ -55,6 +54,31 @@ TEST(ValidDigest, AcceptsOnlyTheTwoForms) {
       {"", false},
   };
   for (const auto& c : cases) EXPECT_EQ(release::valid_digest(c.text), c.valid) << c.text;
+}
+
+TEST(ValidRepo, FollowsTheCatalogNameRules) {
+  const std::string long_part(120, 'a');
+  struct Case {
+    std::string name;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"owner/name", true},
+      {"o-w_n.er/na..me", true},
+      {long_part + "/" + long_part, true},
+      {long_part + "a/x", false},
+      {"x/" + long_part + "a", false},
+      {"owner", false},
+      {"/name", false},
+      {"owner/", false},
+      {"a/b/c", false},
+      {".hidden/name", false},
+      {"owner/.name", false},
+      {"own er/name", false},
+      {"ówner/name", false},
+      {"owner/name\n", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(store::valid_repo(c.name), c.valid) << c.name;
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
+#include "net/url.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "net/url.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "download/installer.h"
+#include "store/installer.h"
 
 namespace update {
 namespace {

@@ -1,6 +1,6 @@
-#include "ai/notes_revision.h"
+#include "project/notes_revision.h"
 
-#include "ai/translation_keys.h"
+#include "store/translation_keys.h"
 
 namespace translation {
 

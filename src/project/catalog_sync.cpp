@@ -1,4 +1,4 @@
-#include "store/catalog_sync.h"
+#include "project/catalog_sync.h"
 
 #include <optional>
 #include <utility>
@@ -6,25 +6,7 @@
 #include "project/text_request.h"
 #include "store/lock.h"
 
-Result<Catalog> Storage::save_catalog(std::string_view text, const catalog::Builtin& builtin) {
-  auto parsed = catalog::parse(text, catalog::Platform::Macos);
-  if (!parsed) return std::move(parsed).take_error();
-  auto built = catalog::build(std::move(*parsed), builtin);
-  if (!built) return std::move(built).take_error();
-  // Byte order; a text that is a prefix of the other is the smaller one.
-  if (built->generated_at < catalog.generated_at) {
-    return fail("远端目录时间较早，已保留本地版本");
-  }
-  {
-    auto statement = connection.prepare("INSERT OR REPLACE INTO cache(id,payload) VALUES(1,?1)");
-    if (!statement) return std::move(statement).take_error();
-    if (auto done = statement->bind(1, text).execute(); !done) return std::move(done).take_error();
-  }
-  catalog = *built;
-  return std::move(*built);
-}
-
-namespace store {
+namespace project {
 
 std::string catalog_address(const Endpoints& endpoints) {
   if (endpoints.catalog_repository.empty()) return {};
@@ -54,4 +36,4 @@ Result<std::string> sync_catalog(const net::Client& client, runtime::Poisonable<
   return saved->to_json();
 }
 
-}  // namespace store
+}  // namespace project

@@ -1,4 +1,4 @@
-#include "ai/translation_keys.h"
+#include "store/translation_keys.h"
 
 #include <openssl/evp.h>
 

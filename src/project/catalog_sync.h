@@ -10,7 +10,7 @@
 #include "store/catalog.h"
 #include "store/storage.h"
 
-namespace store {
+namespace project {
 
 // The outside catalog's file on the raw-file host, or the empty text when no repository of the
 // service is known.
@@ -29,4 +29,4 @@ Result<std::string> sync_catalog(const net::Client& client, runtime::Poisonable<
                                  const Endpoints& endpoints, const catalog::Builtin& builtin,
                                  const ForgetConfirmations& forget_confirmations);
 
-}  // namespace store
+}  // namespace project

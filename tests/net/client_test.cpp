@@ -1,3 +1,5 @@
+#include "net/client.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,9 +13,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/version.h"
+#include "fakes/answers.h"
 #include "fakes/test_certificates.h"
-#include "http_fixture.h"
+#include "loopback_fixture.h"
+#include "support/user_agent.h"
 
 namespace {
 
@@ -42,7 +45,7 @@ Result<std::string> read_all(net::Response& answer) {
   }
 }
 
-class Transport : public testkit::HttpTest {
+class Transport : public testkit::LoopbackTest {
  protected:
   net::Client client(net::ClientOptions options) const {
     Result<net::Client> built = net::Client::build(std::move(options), config());
@@ -52,7 +55,7 @@ class Transport : public testkit::HttpTest {
 
   static net::ClientOptions options(std::optional<net::Duration> read_timeout = std::nullopt) {
     net::ClientOptions values;
-    values.user_agent = std::string(app::user_agent);
+    values.user_agent = std::string(testkit::user_agent);
     values.read_timeout = read_timeout;
     return values;
   }

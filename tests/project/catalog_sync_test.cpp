@@ -1,4 +1,4 @@
-#include "store/catalog_sync.h"
+#include "project/catalog_sync.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "project/http_fixture.h"
+#include "http_fixture.h"
 #include "runtime/poisonable.h"
 #include "store/fixtures/library.h"
 
@@ -36,7 +36,7 @@ class CatalogSync : public testkit::HttpTest {
   }
 
   Result<std::string> sync(const Endpoints& values = service()) {
-    return store::sync_catalog(client, storage, values, library.data.builtin(), [this] {
+    return project::sync_catalog(client, storage, values, library.data.builtin(), [this] {
       ++forgotten;
       return forget_answer;
     });
@@ -86,10 +86,11 @@ TEST_F(CatalogSync, OlderEqualNewerAndInvalidCatalogs) {
     https.route(catalog_file,
                 fakes::answer(200, c.text, {{"Content-Type", "text/plain; charset=utf-8"}}));
 
-    auto answer = store::sync_catalog(client, fresh_storage, service(), fresh.data.builtin(), [&] {
-      ++calls;
-      return Status{};
-    });
+    auto answer =
+        project::sync_catalog(client, fresh_storage, service(), fresh.data.builtin(), [&] {
+          ++calls;
+          return Status{};
+        });
 
     auto guard = fresh_storage.lock();
     ASSERT_TRUE(guard);
@@ -191,8 +192,8 @@ TEST_F(CatalogSync, WithoutAKnownCatalogNothingIsSent) {
   auto answer = sync(endpoints());
   EXPECT_EQ(answer ? "accepted" : answer.error(), "连接失败，请检查网络后重试");
   EXPECT_TRUE(https.requests().empty());
-  EXPECT_EQ(store::catalog_address(endpoints()), "");
-  EXPECT_EQ(store::catalog_address(service()), catalog_file);
+  EXPECT_EQ(project::catalog_address(endpoints()), "");
+  EXPECT_EQ(project::catalog_address(service()), catalog_file);
 }
 
 }  // namespace

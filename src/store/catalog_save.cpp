@@ -1,0 +1,21 @@
+#include <utility>
+
+#include "store/storage.h"
+
+Result<Catalog> Storage::save_catalog(std::string_view text, const catalog::Builtin& builtin) {
+  auto parsed = catalog::parse(text, catalog::Platform::Macos);
+  if (!parsed) return std::move(parsed).take_error();
+  auto built = catalog::build(std::move(*parsed), builtin);
+  if (!built) return std::move(built).take_error();
+  // Byte order; a text that is a prefix of the other is the smaller one.
+  if (built->generated_at < catalog.generated_at) {
+    return fail("远端目录时间较早，已保留本地版本");
+  }
+  {
+    auto statement = connection.prepare("INSERT OR REPLACE INTO cache(id,payload) VALUES(1,?1)");
+    if (!statement) return std::move(statement).take_error();
+    if (auto done = statement->bind(1, text).execute(); !done) return std::move(done).take_error();
+  }
+  catalog = *built;
+  return std::move(*built);
+}
