@@ -2,13 +2,13 @@
 
 #include <string_view>
 
-#include "download/update_manifest.h"
 #include "net/endpoints.h"
 #include "net/net_config.h"
 #include "project/asset.h"
 #include "runtime/poisonable.h"
 #include "runtime/result.h"
 #include "store/storage.h"
+#include "store/update_manifest.h"
 
 namespace update {
 

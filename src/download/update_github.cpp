@@ -1,6 +1,5 @@
 #include "download/update_github.h"
 
-#include "app/version.h"
 #include "download/update_notes.h"
 #include "json/strict.h"
 
@@ -94,7 +93,7 @@ Status redirect_policy(const Endpoints& endpoints, const net::Url& next,
 Result<net::Client> client(const Endpoints& endpoints, const net::NetConfig& config) {
   if (endpoints.tavelo_owner.empty()) return fail(unreadable);
   net::ClientOptions options;
-  options.user_agent = std::string(app::user_agent);
+  options.user_agent = std::string(client_agent);
   options.https_only = true;
   options.connect_timeout = std::chrono::seconds(6);
   options.read_timeout = std::chrono::seconds(20);

@@ -4,12 +4,12 @@
 #include <string_view>
 #include <vector>
 
-#include "download/update_manifest.h"
 #include "net/client.h"
 #include "net/endpoints.h"
 #include "net/net_config.h"
 #include "project/asset.h"
 #include "runtime/result.h"
+#include "store/update_manifest.h"
 
 // Tavelo's own releases on the code host.
 namespace update::github {

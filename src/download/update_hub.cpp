@@ -1,8 +1,8 @@
 #include "download/update_hub.h"
 
-#include "app/version.h"
 #include "project/asset.h"
 #include "project/text_request.h"
+#include "store/update_manifest.h"
 #include "text/unicode.h"
 
 namespace update {
@@ -88,7 +88,7 @@ Result<ObjectAction> action(const Endpoints& endpoints, const json::Value& answe
 Result<net::Client> hub_client(const Endpoints& endpoints, const net::NetConfig& config) {
   if (endpoints.update_mirror.empty() || endpoints.hub_domain.empty()) return fail(unreadable);
   net::ClientOptions options;
-  options.user_agent = std::string(app::user_agent);
+  options.user_agent = std::string(client_agent);
   options.https_only = true;
   options.connect_timeout = std::chrono::seconds(10);
   options.read_timeout = std::chrono::seconds(30);

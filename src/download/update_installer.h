@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "download/macos_machine.h"
-#include "download/update_manifest.h"
 #include "runtime/result.h"
 #include "store/storage.h"
+#include "store/update_manifest.h"
 
 // The installation of a downloaded update package.
 namespace update::installer {

@@ -1,6 +1,6 @@
 #include "download/update_notes.h"
 
-#include "download/update_manifest.h"
+#include "store/update_manifest.h"
 #include "text/unicode.h"
 
 namespace update {

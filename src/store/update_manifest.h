@@ -12,6 +12,8 @@ namespace update {
 
 // The version this program runs.
 inline constexpr std::string_view running_version = "0.6.0";
+// The user agent of the update and model-hub clients.
+inline constexpr std::string_view client_agent = "Tavelo/0.6.0";
 
 // The smallest and largest update package accepted, in bytes.
 inline constexpr std::uint64_t smallest_package = 1024;

@@ -1,4 +1,4 @@
-#include "download/update_manifest.h"
+#include "store/update_manifest.h"
 #include "text/rfc3339.h"
 #include "text/semver.h"
 
