@@ -41,9 +41,10 @@ Result<SoftwareInventory> inventory(runtime::Poisonable<Storage>& storage, const
   }
   for (const auto& [repo, cask] : macos::packages(mac, architecture)) {
     if (!projects || !projects->contains(repo)) continue;
-    const bool listed = std::any_of(repos.begin(), repos.end(), [&](const std::string& known) {
-      return text::ascii_iequal(known, repo);
-    });
+    // A structured binding is named through a reference of its own in the lambda.
+    const bool listed = std::any_of(
+        repos.begin(), repos.end(),
+        [&name = repo](const std::string& known) { return text::ascii_iequal(known, name); });
     if (!listed) repos.push_back(repo);
   }
 

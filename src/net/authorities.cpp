@@ -28,10 +28,56 @@ Result<Authorities> Authorities::load(const std::filesystem::path& pem_file) {
   return authorities;
 }
 
-void Authorities::add_to(SSL_CTX* context) const {
-  X509_STORE* store = SSL_CTX_get_cert_store(context);
+void Authorities::add_to(X509_STORE* store) const {
   for (const auto& certificate : certificates_) X509_STORE_add_cert(store, certificate.get());
   ERR_clear_error();  // an authority already present is not a failure
+}
+
+namespace {
+
+// The system's authorities as OpenSSL finds them by default (the bundle file and the hashed
+// folder, or the places SSL_CERT_FILE and SSL_CERT_DIR name), read once per process.
+X509_STORE* system_store() {
+  static X509_STORE* const store = [] {
+    X509_STORE* made = X509_STORE_new();
+    if (made != nullptr) X509_STORE_set_default_paths(made);
+    ERR_clear_error();  // a missing default place is not a failure: it holds no authority
+    return made;
+  }();
+  return store;
+}
+
+}  // namespace
+
+Result<std::shared_ptr<const TrustStore>> TrustStore::make(
+    const std::optional<Authorities>& extra) {
+  X509_STORE* system = system_store();
+  if (system == nullptr) return fail("无法初始化网络库");
+  if (!extra) {
+    X509_STORE_up_ref(system);
+    return std::shared_ptr<const TrustStore>(
+        new TrustStore(std::unique_ptr<X509_STORE, Free>(system)));
+  }
+  // A store of its own, starting from the certificates already read from the system bundle,
+  // with the system's hashed folder looked up as needed and the extra authorities added.
+  std::unique_ptr<X509_STORE, Free> own(X509_STORE_new());
+  if (!own) return fail("无法初始化网络库");
+  X509_STORE_lock(system);
+  STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(system);
+  for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
+    if (X509* certificate = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i)))
+      X509_STORE_add_cert(own.get(), certificate);
+  }
+  X509_STORE_unlock(system);
+  if (X509_LOOKUP* folder = X509_STORE_add_lookup(own.get(), X509_LOOKUP_hash_dir()))
+    X509_LOOKUP_add_dir(folder, nullptr, X509_FILETYPE_DEFAULT);
+  extra->add_to(own.get());
+  ERR_clear_error();
+  return std::shared_ptr<const TrustStore>(new TrustStore(std::move(own)));
+}
+
+void TrustStore::install(SSL_CTX* context) const {
+  SSL_CTX_set1_cert_store(context, store_.get());
 }
 
 }  // namespace net

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "runtime/result.h"
@@ -16,14 +17,32 @@ class Authorities {
  public:
   static Result<Authorities> load(const std::filesystem::path& pem_file);
 
-  // Adds every authority to the trust store of a TLS context; safe from any thread.
-  void add_to(SSL_CTX* context) const;
+  // Adds every authority to a trust store; safe from any thread.
+  void add_to(X509_STORE* store) const;
 
  private:
   struct Free {
     void operator()(X509* certificate) const { X509_free(certificate); }
   };
   std::vector<std::unique_ptr<X509, Free>> certificates_;
+};
+
+// The authorities one client trusts: the system's, read once per process, and the client's
+// extra ones. Every TLS connection of the client shares it, so no connection reads the system
+// bundle again. Safe from any thread.
+class TrustStore {
+ public:
+  static Result<std::shared_ptr<const TrustStore>> make(const std::optional<Authorities>& extra);
+
+  // Makes this the trust store of a TLS context.
+  void install(SSL_CTX* context) const;
+
+ private:
+  struct Free {
+    void operator()(X509_STORE* store) const { X509_STORE_free(store); }
+  };
+  explicit TrustStore(std::unique_ptr<X509_STORE, Free> store) : store_(std::move(store)) {}
+  std::unique_ptr<X509_STORE, Free> store_;
 };
 
 }  // namespace net

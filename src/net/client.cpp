@@ -86,11 +86,15 @@ Result<Client> Client::build(ClientOptions options, const NetConfig& config) {
   for (const auto& [from, to] : config.connect_to) settings->connect_to.push_back(from + ":" + to);
   settings->proxy_from_environment = config.proxy_from_environment;
   settings->stop = config.stop;
+  std::optional<Authorities> extra;
   if (!config.extra_ca_file.empty()) {
     Result<Authorities> authorities = Authorities::load(config.extra_ca_file);
     if (!authorities) return std::move(authorities).take_error();
-    settings->authorities.emplace(std::move(*authorities));
+    extra.emplace(std::move(*authorities));
   }
+  Result<std::shared_ptr<const TrustStore>> trust = TrustStore::make(extra);
+  if (!trust) return std::move(trust).take_error();
+  settings->trust = std::move(*trust);
   return Client(std::move(settings));
 }
 

@@ -32,11 +32,11 @@ Exchange::Exchange(std::shared_ptr<const Settings> settings, const Request& requ
       url_(std::move(url)),
       deadline_(deadline),
       stop_(request.stop),
-      easy_(curl_easy_init()),
-      multi_(curl_multi_init()) {
-  if (!easy_ || !multi_) throw std::bad_alloc();
+      handles_(settings_->pool->take()),
+      easy_(handles_.easy.get()),
+      multi_(handles_.multi.get()) {
   const ClientOptions& options = settings_->options;
-  CURL* easy = easy_.get();
+  CURL* easy = easy_;
   set(easy, CURLOPT_URL, url_.text.c_str());
   set(easy, CURLOPT_NOSIGNAL, 1L);
   set(easy, CURLOPT_PROTOCOLS_STR, options.https_only ? "https" : "http,https");
@@ -68,32 +68,35 @@ Exchange::Exchange(std::shared_ptr<const Settings> settings, const Request& requ
 
   for (const std::string& entry : settings_->connect_to) connect_to_.append(entry.c_str());
   set(easy, CURLOPT_CONNECT_TO, connect_to_.get());
-  if (settings_->authorities) {
-    set(easy, CURLOPT_SSL_CTX_FUNCTION, &Exchange::on_tls_context);
-    set(easy, CURLOPT_SSL_CTX_DATA, static_cast<void*>(this));
-  }
+  // libcurl reads no bundle of its own: every connection takes the client's trust store.
+  set(easy, CURLOPT_CAINFO, static_cast<const char*>(nullptr));
+  set(easy, CURLOPT_CAPATH, static_cast<const char*>(nullptr));
+  set(easy, CURLOPT_SSL_CTX_FUNCTION, &Exchange::on_tls_context);
+  set(easy, CURLOPT_SSL_CTX_DATA, static_cast<void*>(this));
 
   set(easy, CURLOPT_HEADERFUNCTION, &Exchange::on_header);
   set(easy, CURLOPT_HEADERDATA, static_cast<void*>(this));
   set(easy, CURLOPT_WRITEFUNCTION, &Exchange::on_body);
   set(easy, CURLOPT_WRITEDATA, static_cast<void*>(this));
 
-  if (curl_multi_add_handle(multi_.get(), easy) != CURLM_OK) throw std::bad_alloc();
+  if (curl_multi_add_handle(multi_, easy) != CURLM_OK) throw std::bad_alloc();
   attached_ = true;
   last_activity_ = Clock::now();
-  wake_on_stop_.emplace(stop_, [multi = multi_.get()] { curl_multi_wakeup(multi); });
-  wake_on_client_stop_.emplace(settings_->stop,
-                               [multi = multi_.get()] { curl_multi_wakeup(multi); });
+  wake_on_stop_.emplace(stop_, [multi = multi_] { curl_multi_wakeup(multi); });
+  wake_on_client_stop_.emplace(settings_->stop, [multi = multi_] { curl_multi_wakeup(multi); });
 }
 
 Exchange::~Exchange() {
   wake_on_client_stop_.reset();
   wake_on_stop_.reset();
   detach();
+  // Only a transfer that ran to its end leaves its connection where the next request can take
+  // it up; any other pair is closed with its connections.
+  if (finished_ && result_ == CURLE_OK) settings_->pool->give_back(std::move(handles_));
 }
 
 void Exchange::detach() {
-  if (attached_) curl_multi_remove_handle(multi_.get(), easy_.get());
+  if (attached_) curl_multi_remove_handle(multi_, easy_);
   attached_ = false;
 }
 
@@ -112,7 +115,7 @@ size_t Exchange::on_body(char* data, size_t size, size_t count, void* self) {
 }
 
 CURLcode Exchange::on_tls_context(CURL*, void* context, void* self) {
-  static_cast<Exchange*>(self)->settings_->authorities->add_to(static_cast<SSL_CTX*>(context));
+  static_cast<Exchange*>(self)->settings_->trust->install(static_cast<SSL_CTX*>(context));
   return CURLE_OK;
 }
 
@@ -204,10 +207,10 @@ Status Exchange::pump(const std::function<bool()>& ready) {
     if (read_deadline && now >= *read_deadline) return end(read_timed_out);
 
     int running = 0;
-    if (CURLMcode code = curl_multi_perform(multi_.get(), &running); code != CURLM_OK)
+    if (CURLMcode code = curl_multi_perform(multi_, &running); code != CURLM_OK)
       return end(curl_multi_strerror(code));
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi_.get(), &left)) {
+    while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       finished_ = true;
       result_ = message->data.result;
@@ -215,7 +218,7 @@ Status Exchange::pump(const std::function<bool()>& ready) {
     if (ready() || finished_) continue;
     if (!connected_) {
       curl_off_t pretransfer = 0;
-      curl_easy_getinfo(easy_.get(), CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+      curl_easy_getinfo(easy_, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
       if (pretransfer > 0) {
         connected_ = true;
         last_activity_ = Clock::now();
@@ -229,7 +232,7 @@ Status Exchange::pump(const std::function<bool()>& ready) {
     };
     if (deadline_) bound(*deadline_);
     if (read_timeout && connected_) bound(std::max(last_activity_, entered) + *read_timeout);
-    curl_multi_poll(multi_.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
+    curl_multi_poll(multi_, nullptr, 0, static_cast<int>(wait.count()), nullptr);
   }
 }
 

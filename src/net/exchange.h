@@ -10,6 +10,7 @@
 #include "net/authorities.h"
 #include "net/client.h"
 #include "net/curl_handles.h"
+#include "net/handle_pool.h"
 #include "net/url.h"
 
 // Inside the client: one hop of a request on its own easy handle, driven by the thread that
@@ -23,8 +24,9 @@ struct Settings {
   ClientOptions options;
   std::vector<std::string> connect_to;  // libcurl's "host:port:address:port" entries
   bool proxy_from_environment = true;
-  std::optional<Authorities> authorities;
-  std::stop_token stop;  // ends every request of the client
+  std::shared_ptr<const TrustStore> trust;  // never null
+  std::stop_token stop;                     // ends every request of the client
+  std::shared_ptr<HandlePool> pool = std::make_shared<HandlePool>();  // never null
 };
 
 class Exchange {
@@ -69,8 +71,9 @@ class Exchange {
   char error_text_[CURL_ERROR_SIZE] = {};
   curl::List header_list_;
   curl::List connect_to_;
-  curl::Easy easy_;
-  curl::Multi multi_;
+  Handles handles_;
+  CURL* easy_;
+  CURLM* multi_;
   bool attached_ = false;
 
   int status_ = 0;

@@ -57,6 +57,8 @@ FakeHost::FakeHost(Scheme scheme) : scheme_(scheme) {
   }
   if (!server_->is_valid()) throw std::runtime_error("fake host: server not valid");
   server_->set_keep_alive_timeout(1);
+  // Answers leave at once instead of waiting for the client's delayed acknowledgement.
+  server_->set_tcp_nodelay(true);
   // httplib would cut bodies to a requested range on its own; handlers decide that here. The
   // request object is the server's own mutable one, handed to this hook as const.
   server_->set_pre_routing_handler([](const httplib::Request& request, httplib::Response&) {

@@ -5,14 +5,17 @@
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "download/hasher.h"
 #include "fakes/answers.h"
 #include "fakes/fake_host.h"
 #include "fakes/gate.h"
+#include "fakes/test_certificates.h"
 #include "json/strict.h"
 #include "support/files.h"
 #include "window_fixture.h"
@@ -93,7 +96,11 @@ class DetailsInterface : public hosttest::Window {
           {"brew_x64", (folder / "no-brew").string()},
           {"applications", (folder / "Applications").string()},
           {"open", Json::array({opener.string()})}}},
+        {"web",
+         {{"certificate", fakes::test_certificates().certificate.string()},
+          {"log", (folder / "proxy.log").string()}}},
     };
+    proxy_log_ = folder / "proxy.log";
     config_ = (folder / "config.json").string();
     testkit::write_file(config_, config.dump());
   }
@@ -180,6 +187,7 @@ class DetailsInterface : public hosttest::Window {
   std::string config_;
   fs::path opened_;
   fs::path downloads_;
+  fs::path proxy_log_;
 };
 
 TEST_F(DetailsInterface, ACatalogProjectDownloadsPausesContinuesAndRevealsItsFile) {
@@ -284,6 +292,10 @@ TEST_F(DetailsInterface, APublicRepositoryOpensThroughItsRouteToAQueuedDownload)
   https_.route(raw + repo + "/HEAD/README.md",
                fakes::answer(200, testkit::read_file(fs::path(TAVELO_SOURCE_DIR) / "tests" /
                                                      "fixtures" / "hostile-readme.md")));
+  const std::string png =
+      testkit::read_file(fs::path(TAVELO_SOURCE_DIR) / "ui" / "public" / "tavelo.svg");
+  https_.route_prefix(raw + "Some/Tool/HEAD/",
+                      fakes::answer(200, png, {{"Content-Type", "image/svg+xml"}}));
   fakes::Gate gate;
   https_.route(download_address(repo, "v1.2.0", "tool-macos-universal.dmg"),
                gate.hold(fakes::file(bytes)));
@@ -327,6 +339,26 @@ TEST_F(DetailsInterface, APublicRepositoryOpensThroughItsRouteToAQueuedDownload)
   }
   EXPECT_EQ(evaluate(session, "[window.__pwned ?? null, window.__violations, location.origin]"),
             Json::array({nullptr, 0, "tavelo://localhost"}));
+  // The web view asked the proxy for the raw-file host only, and that host for the
+  // repository's own pictures only: the two relative ones of the corpus.
+  EXPECT_TRUE(shows(session,
+                    "[...document.querySelectorAll('.details .prose img')].filter((i) => "
+                    "i.complete && i.naturalWidth > 0).length",
+                    2));
+  EXPECT_EQ(testkit::read_file(proxy_log_).find("refused"), std::string::npos)
+      << testkit::read_file(proxy_log_);
+  // (The explore page behind the dialog loads catalog icons from the same host.)
+  std::set<std::string> pictures;
+  for (const auto& seen : https_.requests()) {
+    std::string lower = seen.target;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool document = lower.starts_with("/some/tool/") || lower.starts_with("/o/r/");
+    if (seen.host == "raw.githubusercontent.com" && document &&
+        lower != "/some/tool/head/readme.md") {
+      pictures.insert(seen.target);
+    }
+  }
+  EXPECT_EQ(pictures, (std::set<std::string>{"/Some/Tool/HEAD/x", "/Some/Tool/HEAD/shot2.png"}));
   for (const char* name : {"light", "dark"}) {
     theme(session, name);
     EXPECT_EQ(scan(session), Json::array()) << "public details, " << name;

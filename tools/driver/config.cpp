@@ -158,7 +158,7 @@ Result<Config> read_config(const std::filesystem::path& file) {
   if (!root->is_object()) return fail("configuration must be an object");
   if (auto known = only_keys(*root,
                              {"data", "downloads", "builtin", "network", "mac", "events", "picked",
-                              "clock", "endpoints", "timeouts"},
+                              "clock", "endpoints", "timeouts", "web"},
                              "configuration");
       !known) {
     return std::move(known).take_error();
@@ -224,6 +224,18 @@ Result<Config> read_config(const std::filesystem::path& file) {
   }
   if (const auto timeouts = root->find("timeouts"); timeouts != root->end()) {
     if (auto read = read_timeouts(*timeouts, config); !read) return std::move(read).take_error();
+  }
+  if (const auto web = root->find("web"); web != root->end()) {
+    if (!web->is_object()) return fail("web must be an object");
+    if (auto known = only_keys(*web, {"certificate", "log"}, "web"); !known) {
+      return std::move(known).take_error();
+    }
+    auto certificate = text(*web, "certificate", "web");
+    if (!certificate) return std::move(certificate).take_error();
+    auto log = text(*web, "log", "web");
+    if (!log) return std::move(log).take_error();
+    config.web_certificate = *certificate;
+    config.web_log = *log;
   }
   return config;
 }

@@ -46,6 +46,9 @@ struct BuiltinTexts {
 //   "timeouts"   {"connect", "ai", "translation"}: milliseconds for connecting, a whole AI
 //                exchange and a whole translation request (each optional; the program's own
 //                otherwise)
+//   "web"        {"certificate": file, "log": file}: the window's web view reaches the served
+//                hosts through a loopback proxy that tunnels only to the fakes and logs each
+//                host asked for, trusting the fakes' certificate (tavelo-e2e only; optional)
 struct Config {
   std::filesystem::path data;
   std::filesystem::path downloads;
@@ -59,6 +62,8 @@ struct Config {
   std::optional<std::chrono::milliseconds> connect_timeout;
   std::optional<std::chrono::milliseconds> ai_timeout;
   std::optional<std::chrono::milliseconds> translation_timeout;
+  std::optional<std::filesystem::path> web_certificate;
+  std::optional<std::filesystem::path> web_log;
 };
 
 // Reads the configuration file; a missing or ill-typed key, an unknown key or an unreadable

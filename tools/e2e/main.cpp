@@ -24,6 +24,7 @@
 #include "host/window.h"
 #include "json/strict.h"
 #include "store/catalog.h"
+#include "web_proxy.h"
 
 namespace {
 
@@ -40,6 +41,33 @@ host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services) {
         });
     if (!handled) reply(false, app::not_found(name));
   };
+}
+
+// Sends the web view's requests through the loopback proxy to the fakes and trusts the fakes'
+// certificate for their hosts, so pictures of documents load from the fakes and nothing else.
+bool trust_fakes(WebKitWebView* view, const driver::Config& config) {
+  const int port = e2e::start_web_proxy(config.network.connect_to, *config.web_log);
+  if (port == 0) return false;
+  GError* error = nullptr;
+  GTlsCertificate* certificate =
+      g_tls_certificate_new_from_file(config.web_certificate->c_str(), &error);
+  if (!certificate) {
+    g_clear_error(&error);
+    return false;
+  }
+  WebKitWebContext* context = webkit_web_view_get_context(view);
+  for (const auto& [authority, target] : config.network.connect_to) {
+    const std::string name = authority.substr(0, authority.rfind(':'));
+    webkit_web_context_allow_tls_certificate_for_host(context, certificate, name.c_str());
+  }
+  g_object_unref(certificate);
+  const std::string address = "http://127.0.0.1:" + std::to_string(port);
+  WebKitNetworkProxySettings* settings =
+      webkit_network_proxy_settings_new(address.c_str(), nullptr);
+  webkit_website_data_manager_set_network_proxy_settings(
+      webkit_web_view_get_website_data_manager(view), WEBKIT_NETWORK_PROXY_MODE_CUSTOM, settings);
+  webkit_network_proxy_settings_free(settings);
+  return true;
 }
 
 int refuse(const std::string& line) {
@@ -74,6 +102,9 @@ int main(int argc, char** argv) {
   std::shared_ptr<app::Services> services;
   host::Bridge bridge(dispatcher(services));
   host::MainWindow window(*context, context->windows.front(), config->data, bridge, automation);
+  if (config->web_certificate) {
+    if (!trust_fakes(window.view(), *config)) return refuse("cannot set up the web view's proxy");
+  }
 
   app::Host host;
   host.endpoints = config->endpoints;
