@@ -18,10 +18,10 @@
 #include "download/macos_machine.h"
 #include "host/asset_table.h"
 #include "host/bridge.h"
-#include "host/main_thread.h"
 #include "host/context.h"
 #include "host/folder_picker.h"
 #include "host/gate.h"
+#include "host/main_thread.h"
 #include "host/single_instance.h"
 #include "host/window.h"
 #include "json/strict.h"
@@ -64,8 +64,8 @@ Result<std::shared_ptr<app::Services>> open_services(const std::filesystem::path
 host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services,
                             std::shared_ptr<std::atomic<bool>> quitting) {
   return [&services, quitting](std::string name, json::Value args, host::Reply reply) {
-    const bool handled = app::invoke_handler(
-        services, name, std::move(args), [reply, quitting](app::Answer answer) {
+    const bool handled =
+        app::invoke_handler(services, name, std::move(args), [reply, quitting](app::Answer answer) {
           if (answer) {
             reply(true, std::move(*answer));
           } else {

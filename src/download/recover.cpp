@@ -1,12 +1,12 @@
 #include "download/recover.h"
 
-#include "download/partial.h"
-
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <system_error>
+
+#include "download/partial.h"
 
 namespace download {
 namespace {

@@ -34,7 +34,8 @@ TEST(DriverUpdate, AnInstalledUpdateEndsTheDriverWithStatusZero) {
   const std::string package = std::string(4096, 'u');
   const std::string sha = apptest::sha256_of(package);
   const std::string file = "Tavelo-0.7.0-macos-arm64.dmg";
-  const std::string address = "https://github.com/tavelo-app/Tavelo/releases/download/v0.7.0/" + file;
+  const std::string address =
+      "https://github.com/tavelo-app/Tavelo/releases/download/v0.7.0/" + file;
   const json::Value release{
       {"tag_name", "v0.7.0"},
       {"draft", false},
@@ -53,7 +54,8 @@ TEST(DriverUpdate, AnInstalledUpdateEndsTheDriverWithStatusZero) {
   json::Value hosts = json::Value::object();
   for (const auto& [host, target] : network.connect_to) hosts[host] = target;
   testkit::write_file(folder / "sysctl", "#!/bin/sh\necho 1\n");
-  testkit::write_file(folder / "open", "#!/bin/sh\ncp \"$1\" '" + (folder / "opened.dmg").string() + "'\n");
+  testkit::write_file(folder / "open",
+                      "#!/bin/sh\ncp \"$1\" '" + (folder / "opened.dmg").string() + "'\n");
   fs::permissions(folder / "sysctl", fs::perms::owner_all);
   fs::permissions(folder / "open", fs::perms::owner_all);
   const Endpoints endpoints = apptest::update_endpoints();

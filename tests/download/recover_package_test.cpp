@@ -18,7 +18,8 @@ TEST(RecoverPackage, PartialsOfEarlierRunsGoAndNothingElse) {
   const fs::path folder = library.folder / "Downloads";
   fs::create_directories(folder);
   download::Queue queue(folder);
-  auto package = storage.add_transfer("@tavelo", "Tavelo-1.0.0-macos-arm64.dmg", 2048, std::nullopt);
+  auto package =
+      storage.add_transfer("@tavelo", "Tavelo-1.0.0-macos-arm64.dmg", 2048, std::nullopt);
   ASSERT_TRUE(package.ok()) << package.error();
   const std::string tail =
       "-" + std::to_string(package->id) + "-" + std::to_string(package->created) + ".part";
