@@ -10,7 +10,7 @@
 namespace runtime {
 
 // The answer to work that arrives once shutdown has begun.
-inline constexpr std::string_view shutting_down = "Tavelo is shutting down";
+inline constexpr std::string_view shutting_down = "Tavelo 正在退出";
 
 // Threads that run tasks. Whenever a task arrives and no thread is free, the pool starts
 // another one, so tasks that wait on the network never hold back the tasks behind them.

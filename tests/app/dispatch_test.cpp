@@ -159,13 +159,13 @@ TEST(Dispatch, NoCommandRunsOnceShutdownBegan) {
   apptest::Core core;
   core.services->shutdown();
   EXPECT_EQ(core.run("favorite", R"({"repo":"acme/Rocket","saved":true})"),
-            "error: Tavelo is shutting down");
+            "error: Tavelo 正在退出");
   std::promise<app::Answer> refused;
   app::invoke(slow_command, core.services, parse(R"({"n":3})"),
               [&](app::Answer given) { refused.set_value(std::move(given)); });
   auto answer = refused.get_future().get();
   ASSERT_FALSE(answer.ok());
-  EXPECT_EQ(answer.error(), "Tavelo is shutting down");
+  EXPECT_EQ(answer.error(), "Tavelo 正在退出");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@ import { PublicProjectDetails } from './features/details/PublicProjectDetails';
 import { DownloadsView } from './features/downloads/DownloadsView';
 import { ExploreView } from './features/explore/ExploreView';
 import { LibraryView } from './features/library/LibraryView';
+import { MonthlyDialogs } from './features/monthly/MonthlyDialogs';
+import { MonthlyView } from './features/monthly/MonthlyView';
 import { SavedView } from './features/saved/SavedView';
 import { SettingsView } from './features/settings/SettingsView';
 import { Root } from './shell/Root';
@@ -18,6 +20,7 @@ const slots: ShellSlots = {
   views: {
     explore: ExploreView,
     list: ListView,
+    monthly: MonthlyView,
     saved: SavedView,
     downloads: DownloadsView,
     library: LibraryView,
@@ -26,6 +29,7 @@ const slots: ShellSlots = {
   details: ProjectDetails,
   publicDetails: PublicProjectDetails,
   openProject: OpenProjectPage,
+  monthlyReader: MonthlyDialogs,
 };
 
 window.addEventListener('contextmenu', (event) => event.preventDefault(), { capture: true });

@@ -20,6 +20,8 @@ const app = (fullName: string, title: string): CatalogApp => ({
 const catalog = { generatedAt: '2026-12-01T00:00:00.000Z', apps: [app('o/alpha', 'Alpha'), app('o/beta', 'Beta')], platforms: {} };
 // A chart that is not due, so the shell sends no refresh at start.
 const charts = { entries: {}, checked: 4102444800, next: 0, warning: '' };
+// A monthly list checked in the future, so no monthly refresh is due either.
+const monthly = { checked: 4102444800, issues: [] };
 
 let host: FakeBridge;
 beforeEach(() => {
@@ -46,7 +48,7 @@ async function start(changes: Partial<Startup> = {}) {
   host.expect('installed', inventory);
   host.expect('plugin:event|listen', { ok: true, json: '1' });
   host.expect('check_update', { ok: false, error: 'Command check_update not found' });
-  const view = render(<AppShell payload={startupPayload({ catalog, charts, ...changes })} />);
+  const view = render(<AppShell payload={startupPayload({ catalog, charts, monthly, ...changes })} />);
   await act(async () => {});
   return view;
 }
@@ -154,7 +156,7 @@ describe('AppShell', () => {
     host.expect('installed', inventory);
     host.expect('plugin:event|listen', { ok: true, json: '1' });
     host.expect('check_update', { ok: false, error: 'Command check_update not found' });
-    render(<AppShell payload={startupPayload({ catalog, charts, saved: ['O/Alpha'] })} slots={{ views: { explore: Probe } }} />);
+    render(<AppShell payload={startupPayload({ catalog, charts, monthly, saved: ['O/Alpha'] })} slots={{ views: { explore: Probe } }} />);
     await act(async () => {});
     const toggle = screen.getByRole('button', { name: 'toggle' });
     expect(toggle.getAttribute('aria-pressed')).toBe('true');
@@ -181,7 +183,7 @@ describe('AppShell', () => {
     function Probe({ actions }: ViewInputs['explore']) {
       return <p>{[...actions.updates].join(',')}</p>;
     }
-    render(<AppShell payload={startupPayload({ catalog: versioned, charts })} slots={{ views: { explore: Probe } }} />);
+    render(<AppShell payload={startupPayload({ catalog: versioned, charts, monthly })} slots={{ views: { explore: Probe } }} />);
     await act(async () => {});
     const badge = (name: string) => screen.getByRole('button', { name }).querySelector('.badge')?.textContent;
     expect(screen.getByText('o/alpha')).toBeTruthy();

@@ -18,6 +18,7 @@ import {
 import { applyChartStars, listCatalog, type CatalogItem } from '../shared/catalog';
 import { useChart } from '../shared/chart';
 import { monthlyOnly } from '../shared/monthly';
+import { useMonthlyState } from '../shared/monthlyState';
 import { parseRepoAddress } from '../shared/routes';
 import { rankItems } from '../shared/search';
 import { isBusyTransfer, mergeTransfer } from '../shared/transfers';
@@ -88,7 +89,7 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
   const { notice } = toast;
   const route = useRoute(toast.clear);
   const chart = useChart(payload.charts);
-  const monthly = useMemo<MonthlyState>(() => ({ data: payload.monthly, icons: {} }), [payload.monthly]);
+  const monthly: MonthlyState = useMonthlyState(payload.monthly, notice);
   const field = useRef<HTMLInputElement>(null);
   const content = useRef<HTMLElement>(null);
   const syncingRef = useRef(false);
@@ -331,7 +332,7 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
   } else if (page === 'assistant') shown = slot('assistant', { items, actions }, 'AI 助手');
   else if (page === 'alternatives') {
     shown = slot('alternatives', { items, actions, selected: scenario, select: setScenario }, '开源替代');
-  } else if (page === 'monthly') shown = slot('monthly', { monthly, actions }, '每月精选');
+  } else if (page === 'monthly') shown = slot('monthly', { monthly, index, actions }, '每月精选');
   else if (page === 'saved') {
     shown = slot('saved', { items: allItems, platforms: catalog.platforms, actions, browse, notice }, '我的收藏');
   } else if (page === 'library') {
@@ -489,7 +490,7 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
         </main>
       </div>
       {overlay}
-      {Reader && <Reader monthly={monthly} />}
+      {Reader && <Reader monthly={monthly} items={allItems} actions={actions} />}
     </div>
   );
 }

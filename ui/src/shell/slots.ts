@@ -2,6 +2,7 @@ import type { ComponentType } from 'react';
 import type { Monthly, Project } from '../data/types';
 import type { CatalogItem } from '../shared/catalog';
 import type { ChartState } from '../shared/chart';
+import type { MonthlyDialog } from '../shared/monthlyState';
 import type { Inventory, Operation } from './software/types';
 import type { Listings, Theme } from './storage';
 import type { Catalog, Machine, Transfer } from './types';
@@ -36,12 +37,18 @@ export interface Actions {
   save: (item: CatalogItem) => void;
 }
 
-// The monthly state: the issue list, received icons (lower-cased repository to Base64 WebP) and,
-// once the monthly view provides it, the opener of an issue's reader or a project's dialog.
+// The monthly state: the issue list, received icons (lower-cased repository to Base64 WebP), the
+// refresh with its busy flag and warning, and the open dialog (an issue's reader or a project's
+// dialog) with its opener.
 export interface MonthlyState {
   data: Monthly;
   icons: Readonly<Record<string, string>>;
+  busy?: boolean;
+  warning?: string;
+  refresh?: () => void;
+  dialog?: MonthlyDialog | null;
   read?: (number: number, project?: Project) => void;
+  close?: () => void;
 }
 
 export interface SearchFilter {
@@ -62,7 +69,7 @@ export interface ViewInputs {
   };
   assistant: { items: CatalogItem[]; actions: Actions };
   alternatives: { items: CatalogItem[]; actions: Actions; selected: string | null; select: (title: string | null) => void };
-  monthly: { monthly: MonthlyState; actions: Actions };
+  monthly: { monthly: MonthlyState; index: ReadonlyMap<string, CatalogItem>; actions: Actions };
   saved: {
     items: CatalogItem[];
     platforms: Catalog['platforms'];
@@ -155,10 +162,16 @@ export interface PublicDetailsInputs {
   transfer: Transfer | undefined;
 }
 
+export interface MonthlyDialogInputs {
+  monthly: MonthlyState;
+  items: CatalogItem[];
+  actions: Actions;
+}
+
 export interface ShellSlots {
   views?: { [K in keyof ViewInputs]?: ComponentType<ViewInputs[K]> };
   details?: ComponentType<DetailsInputs>; // the catalog details dialog
   publicDetails?: ComponentType<PublicDetailsInputs>; // a repository outside the catalog
   openProject?: ComponentType<{ repo: string }>; // content while the search text names a repository
-  monthlyReader?: ComponentType<{ monthly: MonthlyState }>;
+  monthlyReader?: ComponentType<MonthlyDialogInputs>;
 }

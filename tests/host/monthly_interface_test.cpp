@@ -1,0 +1,189 @@
+// The monthly view end to end: the real window (tavelo-e2e) on the built-in issues, with the
+// publication's repository served by the loopback fakes.
+
+#include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "fakes/answers.h"
+#include "fakes/fake_host.h"
+#include "json/strict.h"
+#include "support/files.h"
+#include "window_fixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using hosttest::Json;
+using hosttest::wait_for;
+
+const std::string publication =
+    "https://raw.githubusercontent.com/521xueweihan/HelloGitHub/master/";
+
+class MonthlyInterface : public hosttest::Window {
+ protected:
+  void SetUp() override {
+    Window::SetUp();
+    if (HasFatalFailure()) return;
+    const net::NetConfig network = https_.net_config();
+    Json hosts = Json::object();
+    for (const auto& [host, target] : network.connect_to) hosts[host] = target;
+    const fs::path folder = home_.path();
+    const Json config{
+        {"data", (folder / "appdata").string()},
+        {"downloads", (folder / "Downloads").string()},
+        {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
+        {"mac",
+         {{"sysctl", "/bin/false"},
+          {"brew_arm64", (folder / "no-brew").string()},
+          {"brew_x64", (folder / "no-brew").string()},
+          {"applications", (folder / "Applications").string()},
+          {"open", Json::array({"/bin/true"})}}},
+    };
+    config_ = (folder / "config.json").string();
+    testkit::write_file(config_, config.dump());
+  }
+
+  std::string open() {
+    const std::string session = start_session(TAVELO_E2E, {"--automation", config_});
+    if (session.empty()) return session;
+    const bool ready = wait_for([&] {
+      return script(session,
+                    "arguments[0](document.querySelector('.shell[data-ready]') !== null)") == true;
+    });
+    return ready ? session : std::string();
+  }
+
+  bool shows(const std::string& session, const std::string& expression, const Json& expected) {
+    return wait_for(
+        [&] { return script(session, "arguments[0](" + expression + ")") == expected; });
+  }
+
+  // Clicks the first button whose text is `label` inside the element `scope` selects.
+  bool press(const std::string& session, const std::string& label,
+             const std::string& scope = "body") {
+    return shows(session,
+                 "(() => { const found = [...document.querySelectorAll(" + Json(scope).dump() +
+                     " + ' button')].find((b) => b.textContent.trim() === " + Json(label).dump() +
+                     " && !b.disabled); if (found) found.click(); return !!found; })()",
+                 true);
+  }
+
+  // Saves a screenshot when TAVELO_SHOTS names a folder; the tests pass without it.
+  void shot(const std::string& session, const std::string& name) {
+    const char* folder = std::getenv("TAVELO_SHOTS");
+    if (!folder) return;
+    const Json answer = call("GET", "/session/" + session + "/screenshot", std::nullopt);
+    if (!answer["value"].is_string()) return;
+    const std::string text = answer["value"].get<std::string>();
+    std::string png(text.size(), '\0');
+    const int length =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(png.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    if (length < 0) return;
+    std::size_t pad = 0;
+    while (pad < 2 && pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;
+    png.resize(std::size_t(length) - pad);
+    testkit::write_file(fs::path(folder) / (name + ".png"), png);
+  }
+
+  void resize(const std::string& session, int width, int height) {
+    call("POST", "/session/" + session + "/window/rect",
+         Json{{"width", width}, {"height", height}});
+  }
+
+  // The serious and critical findings of axe-core on the page as it is.
+  Json scan(const std::string& session) {
+    static const std::string axe = testkit::read_file(fs::path(TAVELO_SOURCE_DIR) / "ui" /
+                                                      "node_modules" / "axe-core" / "axe.min.js");
+    call("POST", "/session/" + session + "/execute/sync",
+         Json{{"script", axe + ";window.__axe = axe;"}, {"args", Json::array()}});
+    return script(session, R"JS(
+      const done = arguments[0];
+      setTimeout(() => window.__axe.run(document, { resultTypes: ['violations'] }).then(
+        (result) => done(result.violations.filter((found) => ['serious', 'critical'].includes(found.impact))
+          .map((found) => found.id + ': ' + found.nodes.map((node) => node.target.join(' ')).join(', '))),
+        (error) => done(String(error))), 400);
+    )JS");
+  }
+
+  // Sets the theme and waits until the colours' transitions have ended (spinners run on).
+  void theme(const std::string& session, const char* name) {
+    script(session, std::string("document.documentElement.dataset.theme = '") + name +
+                        "'; setTimeout(() => arguments[0](true), 100)");
+    EXPECT_TRUE(shows(session,
+                      "document.getAnimations().filter((a) => a.effect?.getTiming().iterations "
+                      "!== Infinity).length",
+                      0));
+  }
+
+  // Both themes at the default size and at the window's minimum: the scan finds nothing serious.
+  void check_looks(const std::string& session, const std::string& name) {
+    for (const char* shade : {"light", "dark"}) {
+      theme(session, shade);
+      EXPECT_EQ(scan(session), Json::array()) << name << ", " << shade;
+      shot(session, name + "-wide-" + shade);
+      resize(session, 740, 540);
+      shot(session, name + "-narrow-" + shade);
+      resize(session, 1220, 830);
+    }
+    theme(session, "light");
+  }
+
+  fakes::FakeHost https_;
+  std::string config_;
+};
+
+// Offline at first: the built-in issue with the warning, the reader's local excerpt; then the
+// publication answers and the reader's retry shows the issue's own text.
+TEST_F(MonthlyInterface, TheBuiltInIssueShowsOfflineAndItsReaderRecovers) {
+  const std::string session = open();
+  ASSERT_FALSE(session.empty());
+  ASSERT_TRUE(press(session, "每月精选", "nav"));
+  ASSERT_TRUE(shows(session, "document.querySelector('main h1')?.firstChild.textContent",
+                    "HelloGitHub 每月精选 "));
+  EXPECT_TRUE(shows(session, "document.querySelector('.monthly-warning')?.textContent",
+                    "更新失败，正在显示本地月刊"));
+  EXPECT_TRUE(shows(session, "document.querySelector('select[aria-label=月刊期号]').value", "128"));
+  EXPECT_TRUE(shows(session, "document.querySelector('.toast') === null", true));
+  check_looks(session, "monthly");
+
+  ASSERT_TRUE(press(session, "阅读原文", "main"));
+  ASSERT_TRUE(shows(session, "document.querySelector('.issue-reader [role=alert]')?.textContent",
+                    "暂时无法读取月刊原文，已显示本地摘录。重试"));
+  EXPECT_TRUE(shows(session, "document.querySelectorAll('.issue-excerpt li').length > 0", true));
+  check_looks(session, "reader-excerpt");
+
+  https_.route(publication + "content/HelloGitHub128.md",
+               fakes::answer(200, testkit::read_file(fs::path(TAVELO_SHARED_DATA) / "hellogithub" /
+                                                     "HelloGitHub128.md")));
+  ASSERT_TRUE(press(session, "重试", ".issue-reader"));
+  ASSERT_TRUE(shows(session,
+                    "document.querySelector('.issue-reader .reader-body > .hint')?.textContent",
+                    "月刊原文"));
+  EXPECT_TRUE(
+      shows(session, "document.querySelectorAll('.issue-reader .prose h3').length > 0", true));
+  check_looks(session, "reader");
+  ASSERT_TRUE(click(session, ".issue-reader .reader-head button[aria-label=关闭]"));
+  ASSERT_TRUE(shows(session, "document.querySelector('.issue-reader') === null", true));
+
+  // A project outside the catalog opens the project dialog.
+  script(session,
+         "const list = document.querySelector('select[aria-label=月刊期号]'); list.value = '127'; "
+         "list.dispatchEvent(new Event('change', { bubbles: true })); arguments[0](true)");
+  ASSERT_TRUE(shows(session,
+                    "(() => { const tile = document.querySelector(\"main "
+                    "button[aria-label='查看项目 eternity4719/HowToLiveBetter']\"); tile?.click(); "
+                    "return !!tile; })()",
+                    true));
+  ASSERT_TRUE(shows(session, "document.querySelector('.project-dialog') !== null", true));
+  EXPECT_TRUE(shows(session, "document.querySelector('.issue-panel h3')?.textContent",
+                    "HelloGitHub 第 127 期"));
+  check_looks(session, "project");
+  end_session(session);
+}
+
+}  // namespace
