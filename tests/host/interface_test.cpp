@@ -9,6 +9,11 @@
 #include "fakes/answers.h"
 #include "fakes/fake_host.h"
 #include "json/strict.h"
+#include "project/resolve_fixture.h"
+#include "store/fixtures/catalog_apps.h"
+#include "support/bundles.h"
+#include "support/fake_homebrew.h"
+#include "support/fake_program.h"
 #include "support/files.h"
 #include "window_fixture.h"
 
@@ -334,5 +339,127 @@ TEST_F(Interface, TheDownloadFolderChangesAndGoesBackToTheDefault) {
   EXPECT_TRUE(shows(session, folder, (home_.path() / "Downloads").string()));
   EXPECT_TRUE(shows(session, toast, "已恢复默认下载位置"));
   EXPECT_EQ(evaluate(session, restore), false);
+  end_session(session);
+}
+
+// The window on a built-in catalog of two Homebrew-mapped applications whose older versions are
+// installed and managed by a fake Homebrew; the opener records what it is handed.
+class Software : public Interface {
+ protected:
+  void SetUp() override {
+    Interface::SetUp();
+    if (HasFatalFailure()) return;
+    const std::filesystem::path folder = home_.path();
+    json::Value iina = fixtures::app("iina", "iina");
+    iina["title"] = "IINA";
+    iina["version"] = "1.4.0";
+    json::Value maccy = fixtures::app("p0deje", "Maccy");
+    maccy["title"] = "Maccy";
+    maccy["version"] = "2.0";
+    const std::pair<const char*, std::string> texts[] = {
+        {"main", fixtures::catalog_text({iina, maccy})},
+        {"windows", fixtures::catalog_text({fixtures::app("winonly", "Tool", {"windows"})})},
+        {"github", "[]"},
+        {"practical", "[]"},
+        {"projects", "{}"}};
+    json::Value builtin = json::Value::object();
+    for (const auto& [key, text] : texts) {
+      testkit::write_file(folder / "builtin" / key, text);
+      builtin[key] = (folder / "builtin" / key).string();
+    }
+    testkit::write_app(apps_, "IINA", "1.3.5");
+    testkit::write_app(apps_, "Maccy", "1.9");
+    std::filesystem::create_directories(brew_.caskroom() / "iina" / ".metadata");
+    std::filesystem::create_directories(brew_.caskroom() / "maccy" / ".metadata");
+
+    json::Value config = json::parse(testkit::read_file(config_)).value();
+    config["builtin"] = builtin;
+    config["mac"]["brew_arm64"] = brew_.path().string();
+    config["mac"]["brew_x64"] = brew_.path().string();
+    config["mac"]["applications"] = apps_.string();
+    config["mac"]["open"] = json::Value::array({opener_.path().string()});
+    testkit::write_file(config_, config.dump());
+  }
+
+  // Opens 软件库 and waits for both rows to offer their update.
+  std::string library() {
+    const std::string session = open();
+    if (session.empty() || !click(session, "button[aria-label='软件库']")) return "";
+    const bool shown = shows(session,
+                             "[...document.querySelectorAll('.library-row .row-state.available')]"
+                             ".map((state) => state.textContent)",
+                             Json::array({"可更新", "可更新"}));
+    if (!shown)
+      std::cerr << "DEBUG " << evaluate(session, "document.body.innerText.slice(0, 600)").dump()
+                << std::endl;
+    return shown ? session : "";
+  }
+
+  std::filesystem::path apps_ = home_.path() / "Applications";
+  testkit::FakeHomebrew brew_{home_.path() / "homebrew" / "bin" / "brew", apps_,
+                              home_.path() / "brew-control"};
+  testkit::FakeProgram opener_{home_.path() / "opener"};
+};
+
+TEST_F(Software, TwoUpgradesRunOneAfterTheOtherWhileTheRestWaits) {
+  for (const auto& [repo, tag] :
+       {std::pair{"iina/iina", "v1.4.0"}, std::pair{"p0deje/Maccy", "2.0"}}) {
+    https_.route("https://api.github.com/repos/" + std::string(repo) + "/releases/latest",
+                 fakes::answer(200, testkit::hosted_release(repo, tag, {}), testkit::json_type));
+  }
+  brew_.hold();
+  const std::string session = library();
+  ASSERT_FALSE(session.empty());
+  // Homebrew runs only for a release the user saw, as the details dialog shows it.
+  const std::string confirm = R"JS(
+    Promise.all(['iina/iina', 'p0deje/Maccy'].map((repo) => window.__tavelo.invoke('release', { repo })))
+      .then(() => arguments[0](true), (error) => arguments[0](String(error)));
+  )JS";
+  ASSERT_EQ(script(session, confirm), true);
+  ASSERT_TRUE(click(session, "input[aria-label='选择 IINA']"));
+  ASSERT_TRUE(click(session, "input[aria-label='选择 Maccy']"));
+  ASSERT_TRUE(press(session, "更新所选 (2)"));
+  ASSERT_TRUE(shows(session, "document.querySelector('dialog[open] h2')?.textContent",
+                    "确认更新 2 款应用？"));
+  ASSERT_TRUE(press(session, "确认更新", "dialog[open]"));
+
+  ASSERT_TRUE(brew_.wait_started());
+  EXPECT_TRUE(
+      shows(session, "document.querySelector('.library-working')?.textContent", "正在处理 IINA"));
+  EXPECT_EQ(evaluate(session, "document.querySelector(\"button[aria-label='同步目录']\").disabled"),
+            true);
+  EXPECT_EQ(evaluate(session,
+                     "[...document.querySelectorAll('button')].find((b) => b.textContent === "
+                     "'全部检查').disabled"),
+            true);
+  brew_.release();
+  EXPECT_TRUE(
+      shows(session, "document.querySelector('.library-working')?.textContent", "正在处理 Maccy"));
+  brew_.release();
+  EXPECT_TRUE(shows(session, toast, "更新完成 2 项，失败 0 项 · 可在操作历史查看"));
+  EXPECT_EQ(brew_.calls(),
+            (std::vector<std::string>{"[upgrade][--cask][iina]", "[upgrade][--cask][maccy]"}));
+
+  ASSERT_TRUE(press(session, "操作历史"));
+  EXPECT_TRUE(shows(session,
+                    "[...document.querySelectorAll('.history-row')].map((row) => "
+                    "row.querySelector('strong').textContent + ' ' + "
+                    "row.querySelector('.outcome').textContent)",
+                    Json::array({"Maccy 更新命令完成", "IINA 更新命令完成"})));
+  end_session(session);
+}
+
+TEST_F(Software, AnUninstallShowsTheBundleAndDeletesNothing) {
+  const std::string session = library();
+  ASSERT_FALSE(session.empty());
+  ASSERT_TRUE(click(session, "button[aria-label='卸载 IINA']"));
+  ASSERT_TRUE(
+      shows(session, "document.querySelector('dialog[open] h2')?.textContent", "前往卸载 IINA？"));
+  ASSERT_TRUE(press(session, "在访达中显示", "dialog[open]"));
+  EXPECT_TRUE(shows(session, toast, "已打开卸载入口，操作后请重新检查"));
+  EXPECT_EQ(opener_.calls(),
+            (std::vector<std::string>{"[-R][" + (apps_ / "IINA.app").string() + "]"}));
+  EXPECT_TRUE(std::filesystem::exists(apps_ / "IINA.app" / "Contents" / "Info.plist"));
+  EXPECT_TRUE(brew_.calls().empty());
   end_session(session);
 }
