@@ -172,13 +172,14 @@ class DetailsInterface : public hosttest::Window {
     )JS");
   }
 
-  // Sets the theme and waits until the colours' transitions have ended (spinners run on).
+  // Sets the theme and waits until the colours' transitions inside the dialog or the
+  // downloads view have ended (spinners and the pages behind run on).
   void theme(const std::string& session, const char* name) {
     script(session, std::string("document.documentElement.dataset.theme = '") + name +
                         "'; setTimeout(() => arguments[0](true), 100)");
     EXPECT_TRUE(shows(session,
                       "document.getAnimations().filter((a) => a.effect?.getTiming().iterations "
-                      "!== Infinity).length",
+                      "!== Infinity && a.effect?.target?.closest?.('.details, .downloads')).length",
                       0));
   }
 

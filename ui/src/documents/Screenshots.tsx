@@ -29,8 +29,14 @@ export function Screenshots({ urls }: { urls: readonly unknown[] }) {
   useEffect(() => {
     const dialog = viewer.current;
     if (!dialog) return;
-    if (viewing && !dialog.open) dialog.showModal?.();
-    if (!viewing && dialog.open) dialog.close?.();
+    if (viewing && !dialog.open) {
+      if (typeof dialog.showModal === 'function') dialog.showModal();
+      else dialog.setAttribute('open', '');
+    }
+    if (!viewing && dialog.open) {
+      if (typeof dialog.close === 'function') dialog.close();
+      else dialog.removeAttribute('open');
+    }
   }, [viewing]);
 
   if (!shots.length) return null;
