@@ -19,6 +19,9 @@ import { applyChartStars, listCatalog, type CatalogItem } from '../shared/catalo
 import { useChart } from '../shared/chart';
 import { monthlyOnly } from '../shared/monthly';
 import { useMonthlyState } from '../shared/monthlyState';
+import { AssistantSetting } from '../shared/assistant/AssistantSetting';
+import { ModelSettingsDialog } from '../shared/assistant/ModelSettingsDialog';
+import { useAssistant } from '../shared/assistant/useAssistant';
 import { parseRepoAddress } from '../shared/routes';
 import { rankItems } from '../shared/search';
 import { isBusyTransfer, mergeTransfer } from '../shared/transfers';
@@ -90,6 +93,7 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
   const route = useRoute(toast.clear);
   const chart = useChart(payload.charts);
   const monthly: MonthlyState = useMonthlyState(payload.monthly, notice);
+  const assistant = useAssistant();
   const field = useRef<HTMLInputElement>(null);
   const content = useRef<HTMLElement>(null);
   const syncingRef = useRef(false);
@@ -377,6 +381,7 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
         sync: () => void sync(),
         syncing: syncing || scanning || !!installing,
         notice,
+        assistant: <AssistantSetting assistant={assistant} />,
       },
       '设置',
     );
@@ -442,7 +447,7 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
           <span>Tavelo</span>
         </button>
         <nav aria-label="主导航">
-          {views.map(({ key, label, icon: Icon }) => (
+          {views.filter(({ key }) => key !== 'assistant' || !assistant.disabled).map(({ key, label, icon: Icon }) => (
             <button
               key={key}
               type="button"
@@ -491,6 +496,7 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
       </div>
       {overlay}
       {Reader && <Reader monthly={monthly} items={allItems} actions={actions} />}
+      {assistant.open && <ModelSettingsDialog assistant={assistant} />}
     </div>
   );
 }

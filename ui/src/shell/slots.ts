@@ -1,4 +1,4 @@
-import type { ComponentType } from 'react';
+import type { ComponentType, ReactNode } from 'react';
 import type { Monthly, Project } from '../data/types';
 import type { CatalogItem } from '../shared/catalog';
 import type { ChartState } from '../shared/chart';
@@ -116,6 +116,7 @@ export interface ViewInputs {
     sync: () => void;
     syncing: boolean;
     notice: (text: string) => void;
+    assistant: ReactNode; // the assistant's row
   };
   // "apps", "charts", "search" and the shelf pages; a fresh instance for every page.
   list: {
