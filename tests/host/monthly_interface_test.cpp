@@ -1,5 +1,6 @@
-// The monthly view end to end: the real window (tavelo-e2e) on the built-in issues, with the
-// publication's repository served by the loopback fakes.
+// The monthly view and the model settings end to end: the real window (tavelo-e2e) on the
+// built-in issues, with the publication's repository and a user's AI service served by the
+// loopback fakes.
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "fakes/answers.h"
+#include "fakes/chat.h"
 #include "fakes/fake_host.h"
 #include "json/strict.h"
 #include "support/files.h"
@@ -43,6 +45,7 @@ class MonthlyInterface : public hosttest::Window {
           {"applications", (folder / "Applications").string()},
           {"open", Json::array({"/bin/true"})}}},
     };
+    data_ = folder / "appdata";
     config_ = (folder / "config.json").string();
     testkit::write_file(config_, config.dump());
   }
@@ -135,6 +138,7 @@ class MonthlyInterface : public hosttest::Window {
 
   fakes::FakeHost https_;
   std::string config_;
+  fs::path data_;
 };
 
 // Offline at first: the built-in issue with the warning, the reader's local excerpt; then the
@@ -184,6 +188,59 @@ TEST_F(MonthlyInterface, TheBuiltInIssueShowsOfflineAndItsReaderRecovers) {
                     "HelloGitHub 第 127 期"));
   check_looks(session, "project");
   end_session(session);
+}
+
+// A custom provider: the connection test reaches the service once with the key, the key is
+// kept nowhere, and after a restart the provider is "offline" again.
+TEST_F(MonthlyInterface, AConnectionTestUsesTheKeyOnceAndKeepsItNowhere) {
+  const std::string key = "sk-e2e-7f3a9c";
+  https_.route("https://ai.example/v1/chat/completions",
+               fakes::chat("Tavelo 是一个开源应用目录。"));
+  std::string session = open();
+  ASSERT_FALSE(session.empty());
+  ASSERT_TRUE(press(session, "设置", "nav"));
+  ASSERT_TRUE(press(session, "模型设置", "main"));
+  ASSERT_TRUE(shows(session, "document.querySelector('.model-settings') !== null", true));
+  check_looks(session, "model-settings-offline");
+  script(session,
+         "const set = (element, value) => { const proto = Object.getPrototypeOf(element); "
+         "Object.getOwnPropertyDescriptor(proto, 'value').set.call(element, value); "
+         "element.dispatchEvent(new Event(element.localName === 'select' ? 'change' : 'input', "
+         "{ bubbles: true })); }; window.__set = set; "
+         "set(document.querySelector('.model-settings select'), 'custom'); arguments[0](true)");
+  ASSERT_TRUE(
+      shows(session, "document.querySelector('.model-settings input[type=url]') !== null", true));
+  script(session,
+         "__set(document.querySelector('.model-settings input[type=url]'), "
+         "'https://ai.example/v1/chat/completions'); arguments[0](true)");
+  ASSERT_TRUE(type(session, ".model-settings input[type=password]", key));
+  ASSERT_TRUE(press(session, "测试连接", ".model-settings"));
+  EXPECT_TRUE(shows(session, "document.querySelector('.model-status')?.textContent",
+                    "连接成功，模型已返回内容。"));
+  check_looks(session, "model-settings-custom");
+  int seen = 0;
+  for (const auto& request : https_.requests()) {
+    if (request.host != "ai.example") continue;
+    ++seen;
+    EXPECT_EQ(request.header("Authorization"), "Bearer " + key);
+    EXPECT_NE(request.body.find("/Tavelo"), std::string::npos);
+  }
+  EXPECT_EQ(seen, 1);
+  ASSERT_TRUE(press(session, "保存设置", ".model-settings"));
+  EXPECT_TRUE(shows(session, "document.querySelector('#assistant-title + .hint')?.textContent",
+                    "自定义接口 · 关闭后清除本次配置和解读缓存。"));
+  end_session(session, data_ / "library.db");
+
+  for (const auto& entry : fs::recursive_directory_iterator(home_.path())) {
+    if (!entry.is_regular_file()) continue;
+    EXPECT_EQ(testkit::read_file(entry.path()).find(key), std::string::npos) << entry.path();
+  }
+  session = open();
+  ASSERT_FALSE(session.empty());
+  ASSERT_TRUE(press(session, "设置", "nav"));
+  EXPECT_TRUE(shows(session, "document.querySelector('#assistant-title + .hint')?.textContent",
+                    "不使用模型 · 关闭后清除本次配置和解读缓存。"));
+  end_session(session, data_ / "library.db");
 }
 
 }  // namespace
