@@ -15,6 +15,7 @@
 #include "net/endpoints.h"
 #include "platform/process.h"
 #include "project/http_client.h"
+#include "support/user_agent.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ int main() {
   for (int i = 0; i < kRequests; ++i) host.route(address(i), fakes::answer(200, body));
 
   const Endpoints endpoints;
-  Result<net::Client> client = release::client(endpoints, host.net_config());
+  Result<net::Client> client = release::client(endpoints, host.net_config(), testkit::user_agent);
   if (!client) return 1;
   const auto through_client = [&] {
     for (int i = 0; i < kRequests; ++i) {

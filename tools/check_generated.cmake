@@ -1,6 +1,13 @@
 # Runs the data generator into a fresh folder and compares every file it writes byte for byte
 # with the committed one: the core's data sets and the interface's copies.
 # -DSCRIPT=... -DBUILD=... -DSOURCES=... -DDATA=... -DUI_DATA=... -DFOLDER=...
+# A clone without the public sources beside it cannot regenerate anything: say so in one line and
+# let ctest count the check as skipped (CI has the sources).
+if(NOT IS_DIRECTORY "${SOURCES}/hellogithub")
+  message("data sets not checked: the public sources are absent from ${SOURCES}")
+  return()
+endif()
+
 file(REMOVE_RECURSE "${FOLDER}")
 file(MAKE_DIRECTORY "${FOLDER}/data" "${FOLDER}/ui")
 execute_process(COMMAND bash "${SCRIPT}" "${BUILD}" "${FOLDER}/data" "${SOURCES}" "${FOLDER}/ui"

@@ -162,8 +162,8 @@ TEST_F(MonthlyInterface, TheBuiltInIssueShowsOfflineAndItsReaderRecovers) {
   check_looks(session, "reader-excerpt");
 
   https_.route(publication + "content/HelloGitHub128.md",
-               fakes::answer(200, testkit::read_file(fs::path(TAVELO_SHARED_DATA) / "hellogithub" /
-                                                     "HelloGitHub128.md")));
+               fakes::answer(200, testkit::read_file(fs::path(TAVELO_SOURCE_DIR) / "tests" /
+                                                     "host" / "fixtures" / "HelloGitHub128.md")));
   ASSERT_TRUE(press(session, "重试", ".issue-reader"));
   ASSERT_TRUE(shows(session,
                     "document.querySelector('.issue-reader .reader-body > .hint')?.textContent",

@@ -175,7 +175,8 @@ std::string read_text(const std::string& path) {
 }
 
 TEST(LatestNumbers, ReadsTheRunOfNewIssues) {
-  const std::string readme = read_text(TAVELO_SHARED_DATA "/hellogithub/README.md");
+  // A page in the form of the publication's README: issues 128 down to 91 in its table.
+  const std::string readme = read_text(TAVELO_SOURCE_DIR "/tests/monthly/fixtures/issue_list.md");
   ASSERT_FALSE(readme.empty());
   const auto link = [](const std::string& number) {
     return "[第期](/content/HelloGitHub" + number + ".md) | ";
@@ -187,9 +188,9 @@ TEST(LatestNumbers, ReadsTheRunOfNewIssues) {
     std::vector<std::uint32_t> numbers;  // empty when the list is incomplete
   };
   const std::vector<Case> cases = {
-      {"the publication's README, nothing new", readme, 128, {128}},
-      {"the publication's README, from 126", readme, 126, {128, 127, 126}},
-      {"the publication's README, ahead of it", readme, 129, {}},
+      {"a README of the publication's form, nothing new", readme, 128, {128}},
+      {"a README of the publication's form, from 126", readme, 126, {128, 127, 126}},
+      {"a README of the publication's form, ahead of it", readme, 129, {}},
       {"two new issues",
        link("130") + link("129") + link("128") + link("127"),
        128,
