@@ -3,6 +3,7 @@
 
 #include <gtk/gtk.h>
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -20,6 +21,7 @@
 #include "host/context.h"
 #include "host/folder_picker.h"
 #include "host/gate.h"
+#include "host/main_thread.h"
 #include "host/single_instance.h"
 #include "host/window.h"
 #include "json/strict.h"
@@ -57,16 +59,19 @@ Result<std::shared_ptr<app::Services>> open_services(const std::filesystem::path
 }
 
 // Hands each application command of the page to the core; a name the core does not handle
-// is answered as not found. Commands arrive only once the shared state exists.
-host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services) {
-  return [&services](std::string name, json::Value args, host::Reply reply) {
+// is answered as not found. Commands arrive only once the shared state exists. When a command
+// asked the program to end, the end is queued on the main thread behind its answer.
+host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services,
+                            std::shared_ptr<std::atomic<bool>> quitting) {
+  return [&services, quitting](std::string name, json::Value args, host::Reply reply) {
     const bool handled =
-        app::invoke_handler(services, name, std::move(args), [reply](app::Answer answer) {
+        app::invoke_handler(services, name, std::move(args), [reply, quitting](app::Answer answer) {
           if (answer) {
             reply(true, std::move(*answer));
           } else {
             reply(false, answer.error());
           }
+          if (quitting->exchange(false)) host::on_main_thread([] { gtk_main_quit(); });
         });
     if (!handled) reply(false, app::not_found(name));
   };
@@ -100,13 +105,15 @@ int main(int argc, char** argv) {
   if (!folder) fatal("Tavelo failed to set up: " + folder.error());
 
   std::shared_ptr<app::Services> services;
-  host::Bridge bridge(dispatcher(services));
+  auto quitting = std::make_shared<std::atomic<bool>>(false);
+  host::Bridge bridge(dispatcher(services, quitting));
   host::MainWindow window(*context, context->windows.front(), *folder, bridge, automation);
 
   app::Host host;
   host.mac = macos::host();
   host.emit = bridge.sink("transfer");
   host.pick_folder = host::folder_picker(window.window());
+  host.quit = [quitting] { quitting->store(true); };
   auto opened = open_services(*folder, std::move(host));
   if (!opened) fatal("Tavelo failed to set up: " + opened.error());
   services = std::move(*opened);

@@ -79,6 +79,14 @@ Result<json::Ordered> change_download_directory(const std::shared_ptr<Services>&
                                                 const Arguments& args);
 Result<json::Ordered> reveal(const std::shared_ptr<Services>& services, const Arguments& args);
 
+// Tavelo's own update: the check, the package download and its installation.
+Result<json::Ordered> check_update(const std::shared_ptr<Services>& services,
+                                   const Arguments& args);
+Result<json::Ordered> download_update(const std::shared_ptr<Services>& services,
+                                      const Arguments& args);
+Result<json::Ordered> install_update(const std::shared_ptr<Services>& services,
+                                     const Arguments& args);
+
 // Installed software and Homebrew actions.
 Result<json::Ordered> installed(const std::shared_ptr<Services>& services, const Arguments& args);
 Result<json::Ordered> manage(const std::shared_ptr<Services>& services, const Arguments& args);

@@ -35,9 +35,9 @@ constexpr auto A = Mode::Async;
 
 const std::array<Command, 37> table = {{
     {"startup", S, {}, bodies::startup},
-    {"check_update", A, {}, nullptr},
-    {"download_update", A, sha256, nullptr},
-    {"install_update", A, id, nullptr},
+    {"check_update", A, {}, bodies::check_update},
+    {"download_update", A, sha256, bodies::download_update},
+    {"install_update", A, id, bodies::install_update},
     {"sync_catalog", A, {}, bodies::sync_catalog},
     {"refresh_monthly", A, {}, bodies::refresh_monthly},
     {"monthly_document", A, number_optional_repo, bodies::monthly_document},

@@ -8,6 +8,8 @@
 #include "app/version.h"
 #include "download/macos_open.h"
 #include "download/recover.h"
+#include "download/update_installer.h"
+#include "download/update_legs.h"
 #include "project/http_client.h"
 #include "store/lock.h"
 
@@ -34,9 +36,12 @@ Result<std::shared_ptr<Services>> Services::open(const std::filesystem::path& da
                                                  .connect_timeout = host.connect_timeout,
                                                  .timeout = host.translation_timeout});
   if (!translation_client) return std::move(translation_client).take_error();
-  return std::make_shared<Services>(std::move(*held), std::move(closing), std::move(*storage),
-                                    std::move(*shared_client), std::move(*translation_client),
-                                    std::move(default_directory), builtin, std::move(host));
+  auto services = std::make_shared<Services>(
+      std::move(*held), std::move(closing), std::move(*storage), std::move(*shared_client),
+      std::move(*translation_client), std::move(default_directory), builtin, std::move(host));
+  services->update_copies = database.parent_path() / "update-copies";
+  update::installer::clear_copies(services->update_copies);
+  return services;
 }
 
 Services::Services(platform::FileLock held, std::stop_source closing, Storage opened,
@@ -62,6 +67,7 @@ Services::Services(platform::FileLock held, std::stop_source closing, Storage op
       connect_timeout(host.connect_timeout),
       ai_timeout(host.ai_timeout),
       builtin(builtin_data),
+      quit(host.quit ? std::move(host.quit) : [] {}),
       download_context{
           .storage = storage,
           .queue = downloads,
@@ -72,7 +78,7 @@ Services::Services(platform::FileLock held, std::stop_source closing, Storage op
           .approved =
               [this](std::string_view repo) { return release::approved(approved, repo, clock()); },
           .confirm = [this](std::string_view repo) { return confirm_release(*this, repo); },
-          .update_attempt = {},
+          .update_attempt = update::package_attempt(endpoints, network, notify, clock),
           .disk = download::Disk::real(),
           .now = clock,
           .spawn = [this](std::function<void()> task) { return tasks.spawn(std::move(task)); },

@@ -56,6 +56,9 @@ struct Host {
   net::Duration connect_timeout{10'000};
   net::Duration ai_timeout{90'000};
   net::Duration translation_timeout{100'000};
+  // Ends the program after a successful update installation has answered: the window host
+  // queues the end behind the answer. Empty: the program goes on.
+  std::function<void()> quit;
 };
 
 // The one shared state of the running program, shared by reference count with every command
@@ -119,7 +122,11 @@ struct Services {
   runtime::WallClock wall_clock;  // whole Unix seconds
   net::Duration connect_timeout;
   net::Duration ai_timeout;
-  catalog::Builtin builtin;  // the data the library was opened with, for the catalog sync
+  catalog::Builtin builtin;    // the data the library was opened with, for the catalog sync
+  std::function<void()> quit;  // never empty
+  // The verified copies of update packages that the system opener is handed: a folder of the
+  // application-data folder, emptied at every start.
+  std::filesystem::path update_copies;
 
   // What the download machinery uses of the fields above. Workers hold it through an aliasing
   // pointer (`download_context_of`), which keeps the whole shared state alive.

@@ -30,4 +30,15 @@ struct Endpoints {
   std::string bigmodel = "https://open.bigmodel.cn/api/paas/v4/chat/completions";
   std::string siliconflow = "https://api.siliconflow.cn/v1/chat/completions";
   std::string translation = "https://index-translate.bilibili.com/v1/chat/completions";
+
+  // Tavelo's own update sources, settings of the build (empty unless the build names them; then
+  // the update check, the package download and its fallback send nothing). The account that owns
+  // the repository "Tavelo" on the code host; the model hub's HTTPS address of the git repository
+  // that mirrors the update packages (ending in ".git"); the model hub's domain, whose
+  // subdomains may serve the package; and its large-file host, the only one that is sent the
+  // Authorization value of a batch answer.
+  std::string tavelo_owner = TAVELO_UPDATE_OWNER;
+  std::string update_mirror = TAVELO_UPDATE_MIRROR;
+  std::string hub_domain = TAVELO_HUB_DOMAIN;
+  std::string hub_lfs_host = TAVELO_HUB_LFS_HOST;
 };

@@ -38,12 +38,11 @@ Result<std::string> manifest_for(std::string_view version, std::string_view targ
   return "Tavelo-" + std::string(version) + "-" + std::string(target) + ".dmg";
 }
 
-Result<UpdateStatus> check(const Manifest& manifest, std::string_view running,
-                           std::string_view source) {
-  const auto offered = semver::parse(manifest.version);
+Result<UpdateStatus> Manifest::check(std::string_view running, std::string_view source) const {
+  const auto offered = semver::parse(version);
   const auto current = semver::parse(running);
   if (!offered || !current) return fail(invalid_manifest);
-  return UpdateStatus{std::string(source), semver::compare(*offered, *current) > 0, manifest};
+  return UpdateStatus{std::string(source), semver::compare(*offered, *current) > 0, *this};
 }
 
 }  // namespace update

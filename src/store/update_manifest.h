@@ -12,6 +12,8 @@ namespace update {
 
 // The version this program runs.
 inline constexpr std::string_view running_version = "0.6.0";
+// The user agent of the update and model-hub clients.
+inline constexpr std::string_view client_agent = "Tavelo/0.6.0";
 
 // The smallest and largest update package accepted, in bytes.
 inline constexpr std::uint64_t smallest_package = 1024;
@@ -34,6 +36,14 @@ struct Manifest {
 
   // {"version", "target", "file", "size", "sha256", "publishedAt", "notes"} in this order.
   json::Ordered to_json() const;
+
+  // Proves every field for this Mac's target word; "魔搭更新清单无效，请稍后重新检查"
+  // otherwise.
+  Status validate(std::string_view target_word) const;
+
+  // Compares the version with the running one; "魔搭更新清单无效，请稍后重新检查" when either
+  // does not parse.
+  Result<struct UpdateStatus> check(std::string_view running, std::string_view source) const;
 };
 
 // The answer of an update check: where it came from ("github"), whether the release is newer
@@ -53,14 +63,5 @@ std::string_view target_word(std::string_view architecture);
 // "Tavelo-{version}-{target}.dmg" for the two target words; any other word is refused with
 // "魔搭更新清单无效，请稍后重新检查".
 Result<std::string> manifest_for(std::string_view version, std::string_view target);
-
-// Proves every field of the manifest for this Mac's target word; "魔搭更新清单无效，请稍后重新
-// 检查" otherwise.
-Status validate(const Manifest& manifest, std::string_view target);
-
-// Compares the manifest's version with the running one; "魔搭更新清单无效，请稍后重新检查"
-// when either does not parse.
-Result<UpdateStatus> check(const Manifest& manifest, std::string_view running,
-                           std::string_view source);
 
 }  // namespace update

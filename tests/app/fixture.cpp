@@ -44,6 +44,7 @@ Core::Core(const std::string& sysctl_output, net::NetConfig network, Endpoints e
     return picker->pick(title, start);
   };
   host.clock = [clock = clock] { return clock->now(); };
+  host.quit = [quits = quits] { ++*quits; };
   host.wall_clock = [wall = wall] { return wall->load(); };
   auto opened = app::Services::open(database, downloads, data.builtin(), std::move(host));
   if (!opened) throw std::runtime_error("the core did not start: " + opened.error());

@@ -141,6 +141,8 @@ struct Core {
   std::shared_ptr<Events> events = std::make_shared<Events>();
   std::shared_ptr<Picker> picker = std::make_shared<Picker>();
   std::shared_ptr<ManualClock> clock = std::make_shared<ManualClock>();
+  // How often the core asked the program to end.
+  std::shared_ptr<std::atomic<int>> quits = std::make_shared<std::atomic<int>>(0);
   // The wall clock, in Unix seconds; the test sets it.
   std::shared_ptr<std::atomic<std::int64_t>> wall =
       std::make_shared<std::atomic<std::int64_t>>(1'800'000'000);

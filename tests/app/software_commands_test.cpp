@@ -247,6 +247,7 @@ TEST_F(SoftwareCommands, ASecondCallWhileBrewRunsIsRefusedWithoutARow) {
   ASSERT_TRUE(brew.wait_started());
   EXPECT_EQ(run("manage", manage_args("acme/Rocket", "install", "null")),
             "error: 正在处理其他软件，请稍候");
+  EXPECT_EQ(run("install_update", R"({"id":1})"), "error: 请等待软件操作完成");
   brew.release();
   EXPECT_EQ(first.get(), "null");
   EXPECT_EQ(history(), std::vector<std::string>{"iina/iina|install||"});

@@ -21,6 +21,8 @@ inline const std::vector<std::string>& served_hosts() {
       // Other outside services.
       "modelscope.cn",
       "www.modelscope.cn",
+      "lfs.modelscope.cn",
+      "cdn.modelscope.cn",
       "hellogithub.com",
       "open.bigmodel.cn",
       "api.siliconflow.cn",

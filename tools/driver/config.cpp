@@ -204,12 +204,23 @@ Result<Config> read_config(const std::filesystem::path& file) {
   }
   if (const auto endpoints = root->find("endpoints"); endpoints != root->end()) {
     if (!endpoints->is_object()) return fail("endpoints must be an object");
-    if (auto known = only_keys(*endpoints, {"catalog_repository"}, "endpoints"); !known) {
+    std::pair<const char*, std::string*> fields[] = {
+        {"catalog_repository", &config.endpoints.catalog_repository},
+        {"tavelo_owner", &config.endpoints.tavelo_owner},
+        {"update_mirror", &config.endpoints.update_mirror},
+        {"hub_domain", &config.endpoints.hub_domain},
+        {"hub_lfs_host", &config.endpoints.hub_lfs_host}};
+    std::set<std::string> known_fields;
+    for (const auto& [key, slot] : fields) known_fields.insert(key);
+    if (auto known = only_keys(*endpoints, known_fields, "endpoints"); !known) {
       return std::move(known).take_error();
     }
-    auto repository = text(*endpoints, "catalog_repository", "endpoints");
-    if (!repository) return std::move(repository).take_error();
-    config.endpoints.catalog_repository = *repository;
+    for (const auto& [key, slot] : fields) {
+      if (!endpoints->contains(key)) continue;
+      auto value = text(*endpoints, key, "endpoints");
+      if (!value) return std::move(value).take_error();
+      *slot = *value;
+    }
   }
   if (const auto timeouts = root->find("timeouts"); timeouts != root->end()) {
     if (auto read = read_timeouts(*timeouts, config); !read) return std::move(read).take_error();

@@ -38,8 +38,9 @@ struct BuiltinTexts {
 //                (optional)
 //   "picked"     the folder the folder picker answers every time (optional; without it every
 //                pick is cancelled)
-//   "endpoints"  {"catalog_repository": text}: the outside catalog's repository, which has no
-//                real value (optional; empty otherwise)
+//   "endpoints"  {"catalog_repository", "tavelo_owner", "update_mirror", "hub_domain",
+//                "hub_lfs_host"}: texts for the addresses that have no real value (each
+//                optional; empty otherwise)
 //   "clock"      the wall clock's start, in Unix seconds (optional; the system's clock
 //                otherwise); the input line {"clock": n} sets it to n
 //   "timeouts"   {"connect", "ai", "translation"}: milliseconds for connecting, a whole AI

@@ -2,7 +2,8 @@
 // the configuration file, then reads one command per line from standard input,
 // {"cmd": name, "args": {...}}, and writes one answer line for each: {"ok": value} or
 // {"err": "sentence"}. The line {"clock": n} sets the configured wall clock to n Unix seconds
-// and answers {"ok": null}. It ends at the end of its input.
+// and answers {"ok": null}. It ends at the end of its input, or once it has answered a command
+// that ends the program (a successful update installation).
 
 #include <atomic>
 #include <cstdint>
@@ -99,6 +100,10 @@ int main(int argc, char** argv) {
     return picked;
   };
 
+  // A command that ends the program is answered first; then the driver stops reading.
+  auto quitting = std::make_shared<std::atomic<bool>>(false);
+  host.quit = [quitting] { quitting->store(true); };
+
   auto clock = std::make_shared<std::atomic<std::int64_t>>(config->clock.value_or(0));
   if (config->clock) host.wall_clock = [clock] { return clock->load(); };
   if (config->connect_timeout) host.connect_timeout = *config->connect_timeout;
@@ -126,6 +131,7 @@ int main(int argc, char** argv) {
       answer = error_line(std::string("request: ") + fault.what());
     }
     std::cout << answer << std::endl;
+    if (quitting->load()) break;
   }
   (*services)->shutdown();
   return 0;
