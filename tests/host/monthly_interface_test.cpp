@@ -190,6 +190,16 @@ TEST_F(MonthlyInterface, TheBuiltInIssueShowsOfflineAndItsReaderRecovers) {
   end_session(session);
 }
 
+// The alternatives view on the built-in catalog: the scenarios whose options it holds.
+TEST_F(MonthlyInterface, TheAlternativesViewListsTheCatalogsOptions) {
+  const std::string session = open();
+  ASSERT_FALSE(session.empty());
+  ASSERT_TRUE(press(session, "开源替代", "nav"));
+  ASSERT_TRUE(shows(session, "document.querySelectorAll('.option-card').length > 0", true));
+  check_looks(session, "alternatives");
+  end_session(session);
+}
+
 // A custom provider: the connection test reaches the service once with the key, the key is
 // kept nowhere, and after a restart the provider is "offline" again.
 TEST_F(MonthlyInterface, AConnectionTestUsesTheKeyOnceAndKeepsItNowhere) {
