@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "app/arguments.h"
 #include "json/strict.h"
@@ -16,7 +17,7 @@ namespace app::bodies {
 
 using Services = app::Services;
 
-Result<json::Ordered> startup(const std::shared_ptr<Services>& services, const Arguments& args);
+Result<std::string> startup(const std::shared_ptr<Services>& services, const Arguments& args);
 
 // Favourites and setup lists in the library.
 Result<json::Ordered> favorite(const std::shared_ptr<Services>& services, const Arguments& args);

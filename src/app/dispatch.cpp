@@ -19,9 +19,7 @@ Answer run(const Command& command, const std::shared_ptr<Services>& services,
   try {
     auto decoded = decode(command.name, command.params, args);
     if (!decoded) return std::move(decoded).take_error();
-    auto value = command.body(services, *decoded);
-    if (!value) return std::move(value).take_error();
-    return json::write(*value);
+    return command.body(services, *decoded);
   } catch (const std::exception& fault) {
     return fail(fault.what());
   } catch (...) {
@@ -30,6 +28,14 @@ Answer run(const Command& command, const std::shared_ptr<Services>& services,
 }
 
 }  // namespace
+
+Result<std::string> Body::operator()(const std::shared_ptr<Services>& services,
+                                     const Arguments& args) const {
+  if (text != nullptr) return text(services, args);
+  auto written = value(services, args);
+  if (!written) return std::move(written).take_error();
+  return json::write(*written);
+}
 
 std::string not_found(std::string_view name) {
   return "Command " + std::string(name) + " not found";

@@ -20,7 +20,7 @@ json::Ordered records(const std::vector<T>& items) {
 
 }  // namespace
 
-Result<json::Ordered> startup(const std::shared_ptr<Services>& services, const Arguments&) {
+Result<std::string> startup(const std::shared_ptr<Services>& services, const Arguments&) {
   auto payload = app::startup(*services);
   if (!payload) return std::move(payload).take_error();
   return payload->to_json();

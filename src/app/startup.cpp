@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <string>
 #include <utility>
 
 #include "app/services.h"
@@ -18,21 +19,22 @@ json::Ordered Machine::to_json() const {
   return out;
 }
 
-Result<json::Ordered> Startup::to_json() const {
-  auto catalog_text = catalog.to_json();
-  if (!catalog_text) return std::move(catalog_text).take_error();
-  auto catalog_value = json::parse_ordered(*catalog_text);
-  if (!catalog_value) return std::move(catalog_value).take_error();
-
-  json::Ordered out = json::Ordered::object();
-  out["catalog"] = std::move(*catalog_value);
-  out["charts"] = charts::to_json(charts);
-  out["monthly"] = monthly::to_json(monthly);
-  out["saved"] = saved;
+std::string Startup::to_json() const {
+  json::Ordered rest = json::Ordered::object();
+  rest["charts"] = charts::to_json(charts);
+  rest["monthly"] = monthly::to_json(monthly);
+  rest["saved"] = saved;
   json::Ordered records = json::Ordered::array();
   for (const auto& transfer : history) records.push_back(transfer.to_json());
-  out["history"] = std::move(records);
-  out["machine"] = machine.to_json();
+  rest["history"] = std::move(records);
+  rest["machine"] = machine.to_json();
+  const std::string written = json::write(rest);
+  // `rest` is an object with members, so its text opens with '{' and goes on with a member.
+  std::string out = "{\"catalog\":";
+  out.reserve(out.size() + catalog->size() + written.size());
+  out += *catalog;
+  out += ',';
+  out.append(written, 1);
   return out;
 }
 
@@ -42,7 +44,7 @@ Result<Startup> startup(Services& services) {
   Storage& storage = **held;
 
   Startup payload;
-  payload.catalog = storage.catalog;
+  payload.catalog = storage.catalog_text;
   payload.charts = Charts::cached(storage.connection);
   payload.monthly = Monthly::cached(storage.connection);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,15 +30,16 @@ struct Machine {
 // The answer of `startup`: one consistent view of the library, gathered in one hold of the
 // storage lock.
 struct Startup {
-  Catalog catalog;
+  std::shared_ptr<const std::string> catalog;  // the working catalog's compact JSON
   Charts charts;
   Monthly monthly;
   std::vector<std::string> saved;
   std::vector<Transfer> history;
   Machine machine;
 
-  // The keys "catalog", "charts", "monthly", "saved", "history", "machine" in this order.
-  Result<json::Ordered> to_json() const;
+  // Compact JSON with the keys "catalog", "charts", "monthly", "saved", "history", "machine"
+  // in this order; the catalog's text goes in as it is.
+  std::string to_json() const;
 };
 
 // Builds the start-up payload; answers "数据暂时不可用" or a database error text.

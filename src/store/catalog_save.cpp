@@ -1,3 +1,5 @@
+#include <memory>
+#include <string>
 #include <utility>
 
 #include "store/storage.h"
@@ -11,11 +13,14 @@ Result<Catalog> Storage::save_catalog(std::string_view text, const catalog::Buil
   if (built->generated_at < catalog.generated_at) {
     return fail("远端目录时间较早，已保留本地版本");
   }
+  auto written = built->to_json();
+  if (!written) return std::move(written).take_error();
   {
     auto statement = connection.prepare("INSERT OR REPLACE INTO cache(id,payload) VALUES(1,?1)");
     if (!statement) return std::move(statement).take_error();
     if (auto done = statement->bind(1, text).execute(); !done) return std::move(done).take_error();
   }
   catalog = *built;
+  catalog_text = std::make_shared<const std::string>(std::move(*written));
   return std::move(*built);
 }

@@ -64,6 +64,8 @@ class Storage {
 
   db::Connection connection;
   Catalog catalog;
+  // The compact JSON of `catalog`, written once whenever the catalog is made.
+  std::shared_ptr<const std::string> catalog_text;
   update::Installer installer;
   std::shared_ptr<const catalog::ProjectIndex> projects;
 };

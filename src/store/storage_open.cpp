@@ -1,13 +1,21 @@
 #include <sqlite3.h>
 
+#include <memory>
+#include <string>
+
 #include "store/storage.h"
 
 namespace {
 
-// Pragmas, schema and the repair of transfers that an earlier run left in flight, in order.
-constexpr std::string_view opening_batch = R"sql(
+// Connection settings; SQLite ignores the foreign-keys pragma inside a transaction.
+constexpr std::string_view opening_pragmas = R"sql(
 PRAGMA busy_timeout=3000;
 PRAGMA foreign_keys=ON;
+)sql";
+
+// Schema and the repair of transfers that an earlier run left in flight, in order, committed
+// together.
+constexpr std::string_view opening_batch = R"sql(
 CREATE TABLE IF NOT EXISTS saved(
   repo TEXT PRIMARY KEY,
   added INTEGER NOT NULL DEFAULT (unixepoch())
@@ -95,8 +103,18 @@ std::optional<std::string> stored_catalog(db::Connection& connection) {
 }  // namespace
 
 Result<Storage> Storage::open(db::Connection connection, const catalog::Builtin& builtin) {
+  if (auto set = connection.execute_batch(opening_pragmas); !set)
+    return std::move(set).take_error();
+  if (auto begun = connection.execute_batch("BEGIN IMMEDIATE"); !begun) {
+    return std::move(begun).take_error();
+  }
   if (auto prepared = connection.execute_batch(opening_batch); !prepared) {
+    (void)connection.execute_batch("ROLLBACK");
     return std::move(prepared).take_error();
+  }
+  if (auto committed = connection.execute_batch("COMMIT"); !committed) {
+    (void)connection.execute_batch("ROLLBACK");
+    return std::move(committed).take_error();
   }
   if (auto added = add_directory_column(connection); !added) return std::move(added).take_error();
 
@@ -107,8 +125,11 @@ Result<Storage> Storage::open(db::Connection connection, const catalog::Builtin&
   auto working = catalog::load(builtin, stored ? std::optional<std::string_view>(*stored)
                                                : std::optional<std::string_view>());
   if (!working) return std::move(working).take_error();
+  auto text = working->to_json();
+  if (!text) return std::move(text).take_error();
 
-  return Storage{std::move(connection), std::move(*working), update::Installer{},
+  return Storage{std::move(connection), std::move(*working),
+                 std::make_shared<const std::string>(std::move(*text)), update::Installer{},
                  std::make_shared<const catalog::ProjectIndex>(std::move(*projects))};
 }
 

@@ -156,3 +156,57 @@ TEST(Startup, WritesFoldersThatAreNotTextWithReplacements) {
 }
 
 }  // namespace
+
+// The answer as the program first wrote it: the working catalog written, read back as a tree,
+// and the whole payload written again. The answer spliced from the kept text must equal it
+// byte for byte.
+std::string tree_answer(const std::string& answer, const Catalog& catalog) {
+  auto payload = json::parse_ordered(answer);
+  auto text = catalog.to_json();
+  if (!payload.ok() || !text.ok()) return "unreadable";
+  auto tree = json::parse_ordered(*text);
+  if (!tree.ok()) return "unreadable";
+  (*payload)["catalog"] = std::move(*tree);
+  return json::write(*payload);
+}
+
+TEST(Startup, TheSplicedAnswerKeepsEveryByteOfTheWrittenTree) {
+  const auto& shipped = catalog::builtin();
+  fixtures::LibraryData full{std::string(shipped.main), std::string(shipped.windows),
+                             std::string(shipped.github), std::string(shipped.practical),
+                             std::string(shipped.projects)};
+  const std::string synced = fixtures::catalog_text(
+      {fixtures::app("acme", "Rocket"), fixtures::app("acme", "Comet", {"macos", "windows"})},
+      "2099-01-01T00:00:00.000Z");
+  struct Case {
+    const char* name;
+    fixtures::LibraryData data;
+  };
+  for (const Case& c : {Case{"small data", {}}, Case{"shipped data", full}}) {
+    SCOPED_TRACE(c.name);
+    apptest::Core core("1", {}, {}, c.data);
+    const auto answer_now = [&] {
+      auto answer = app::dispatch(core.services, "startup", json::Value::object());
+      EXPECT_TRUE(answer.ok()) << answer.error();
+      auto storage = lock_storage(core.services->storage);
+      return std::pair(answer.ok() ? *answer : std::string(), (*storage)->catalog);
+    };
+    const auto [fresh, fresh_catalog] = answer_now();
+    EXPECT_EQ(fresh, tree_answer(fresh, fresh_catalog));
+
+    {
+      auto storage = lock_storage(core.services->storage);
+      ASSERT_TRUE(storage.ok());
+      auto saved = (*storage)->save_catalog(synced, c.data.builtin());
+      ASSERT_TRUE(saved.ok()) << saved.error();
+      ASSERT_TRUE((*storage)->favorite("acme/Rocket", true).ok());
+      ASSERT_TRUE((*storage)->set_download_directory("/elsewhere/\"quoted\"").ok());
+      auto transfer = (*storage)->add_transfer("acme/Rocket", "Rocket.dmg", 1024, std::nullopt);
+      ASSERT_TRUE(transfer.ok()) << transfer.error();
+    }
+    const auto [used, used_catalog] = answer_now();
+    EXPECT_EQ(used, tree_answer(used, used_catalog));
+    EXPECT_NE(used.find("acme/Comet"), std::string::npos);
+    EXPECT_NE(used.find("/elsewhere/\\\"quoted\\\""), std::string::npos);
+  }
+}

@@ -115,15 +115,6 @@ class DetailsInterface : public hosttest::Window {
     return ready ? session : std::string();
   }
 
-  bool shows(const std::string& session, const std::string& expression, const Json& expected) {
-    return wait_for(
-        [&] { return script(session, "arguments[0](" + expression + ")") == expected; });
-  }
-
-  Json evaluate(const std::string& session, const std::string& expression) {
-    return script(session, "arguments[0](" + expression + ")");
-  }
-
   // Clicks the first button whose text is `label` inside the element `scope` selects.
   bool press(const std::string& session, const std::string& label,
              const std::string& scope = "body") {
@@ -132,44 +123,6 @@ class DetailsInterface : public hosttest::Window {
                      " + ' button')].find((b) => b.textContent.trim() === " + Json(label).dump() +
                      " && !b.disabled); if (found) found.click(); return !!found; })()",
                  true);
-  }
-
-  // Saves a screenshot when TAVELO_SHOTS names a folder; the tests pass without it.
-  void shot(const std::string& session, const std::string& name) {
-    const char* folder = std::getenv("TAVELO_SHOTS");
-    if (!folder) return;
-    const Json answer = call("GET", "/session/" + session + "/screenshot", std::nullopt);
-    if (!answer["value"].is_string()) return;
-    const std::string text = answer["value"].get<std::string>();
-    std::string png(text.size(), '\0');
-    const int length =
-        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(png.data()),
-                        reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
-    if (length < 0) return;
-    std::size_t pad = 0;
-    while (pad < 2 && pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;
-    png.resize(std::size_t(length) - pad);
-    testkit::write_file(fs::path(folder) / (name + ".png"), png);
-  }
-
-  void resize(const std::string& session, int width, int height) {
-    call("POST", "/session/" + session + "/window/rect",
-         Json{{"width", width}, {"height", height}});
-  }
-
-  // The serious and critical findings of axe-core on the page as it is.
-  Json scan(const std::string& session) {
-    static const std::string axe = testkit::read_file(fs::path(TAVELO_SOURCE_DIR) / "ui" /
-                                                      "node_modules" / "axe-core" / "axe.min.js");
-    call("POST", "/session/" + session + "/execute/sync",
-         Json{{"script", axe + ";window.__axe = axe;"}, {"args", Json::array()}});
-    return script(session, R"JS(
-      const done = arguments[0];
-      setTimeout(() => window.__axe.run(document, { resultTypes: ['violations'] }).then(
-        (result) => done(result.violations.filter((found) => ['serious', 'critical'].includes(found.impact))
-          .map((found) => found.id + ': ' + found.nodes.map((node) => node.target.join(' ')).join(', '))),
-        (error) => done(String(error))), 400);
-    )JS");
   }
 
   // Sets the theme and waits until the colours' transitions inside the dialog or the

@@ -80,21 +80,12 @@ class Interface : public hosttest::Window {
   }
 
   // Waits until the page's JavaScript expression gives the value.
-  bool shows(const std::string& session, const std::string& expression, const Json& expected) {
-    return wait_for(
-        [&] { return script(session, "arguments[0](" + expression + ")") == expected; });
-  }
-
   // Waits for an enabled button of the page with exactly this text and clicks it.
   bool press(const std::string& session, const std::string& text, const std::string& within = "") {
     const std::string found = "(() => { const button = [...document.querySelectorAll('" + within +
                               " button')].find((b) => b.textContent === " + Json(text).dump() +
                               " && !b.disabled); button?.click(); return !!button; })()";
     return shows(session, found, true);
-  }
-
-  Json evaluate(const std::string& session, const std::string& expression) {
-    return script(session, "arguments[0](" + expression + ")");
   }
 
   std::filesystem::path library() const { return home_.path() / "appdata" / "library.db"; }

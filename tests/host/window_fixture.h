@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <openssl/evp.h>
 #include <sys/stat.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -16,6 +18,7 @@
 
 #include "json/strict.h"
 #include "platform/file_lock.h"
+#include "support/files.h"
 #include "support/ports.h"
 #include "support/temp_dir.h"
 #include "virtual_display.h"
@@ -128,6 +131,55 @@ class Window : public ::testing::Test {
     if (found.empty()) return false;
     call("POST", "/session/" + session + "/element/" + found + "/value", Json{{"text", keys}});
     return true;
+  }
+
+  // Waits until the page's expression has the expected value.
+  bool shows(const std::string& session, const std::string& expression, const Json& expected) {
+    return wait_for(
+        [&] { return script(session, "arguments[0](" + expression + ")") == expected; });
+  }
+
+  Json evaluate(const std::string& session, const std::string& expression) {
+    return script(session, "arguments[0](" + expression + ")");
+  }
+
+  // Saves a screenshot when TAVELO_SHOTS names a folder; the tests pass without it.
+  void shot(const std::string& session, const std::string& name) {
+    const char* folder = std::getenv("TAVELO_SHOTS");
+    if (!folder) return;
+    const Json answer = call("GET", "/session/" + session + "/screenshot", std::nullopt);
+    if (!answer["value"].is_string()) return;
+    const std::string text = answer["value"].get<std::string>();
+    std::string png(text.size(), '\0');
+    const int length =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char*>(png.data()),
+                        reinterpret_cast<const unsigned char*>(text.data()), int(text.size()));
+    if (length < 0) return;
+    std::size_t pad = 0;
+    while (pad < 2 && pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;
+    png.resize(std::size_t(length) - pad);
+    testkit::write_file(std::filesystem::path(folder) / (name + ".png"), png);
+  }
+
+  void resize(const std::string& session, int width, int height) {
+    call("POST", "/session/" + session + "/window/rect",
+         Json{{"width", width}, {"height", height}});
+  }
+
+  // The serious and critical findings of axe-core on the page as it is.
+  Json scan(const std::string& session) {
+    static const std::string axe =
+        testkit::read_file(std::filesystem::path(TAVELO_SOURCE_DIR) / "ui" / "node_modules" /
+                           "axe-core" / "axe.min.js");
+    call("POST", "/session/" + session + "/execute/sync",
+         Json{{"script", axe + ";window.__axe = axe;"}, {"args", Json::array()}});
+    return script(session, R"JS(
+      const done = arguments[0];
+      setTimeout(() => window.__axe.run(document, { resultTypes: ['violations'] }).then(
+        (result) => done(result.violations.filter((found) => ['serious', 'critical'].includes(found.impact))
+          .map((found) => found.id + ': ' + found.nodes.map((node) => node.target.join(' ')).join(', '))),
+        (error) => done(String(error))), 400);
+    )JS");
   }
 
   testkit::TempDir home_;

@@ -1,5 +1,6 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
+import { AlternativesView } from './features/alternatives/AlternativesView';
 import { ListView } from './features/browse/ListView';
 import { OpenProjectPage } from './features/details/OpenProjectPage';
 import { ProjectDetails } from './features/details/ProjectDetails';
@@ -19,6 +20,7 @@ import './index.css';
 const slots: ShellSlots = {
   views: {
     explore: ExploreView,
+    alternatives: AlternativesView,
     list: ListView,
     monthly: MonthlyView,
     saved: SavedView,

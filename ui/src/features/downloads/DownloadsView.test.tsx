@@ -1,6 +1,6 @@
 import { useUpdate } from '../../shell/update/useUpdate';
 import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { useState } from 'react';
+import { useEffect, useState } from 'react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { mergeTransfer } from '../../shared/transfers';
 import { invokeCommand } from '../../shell/commands';
@@ -36,10 +36,14 @@ const actions: Actions = {
 const ok = (value: unknown) => ({ ok: true as const, json: JSON.stringify(value) });
 
 // The view on a list that merges as the shell's does.
-function Harness({ start }: { start: Transfer[] }) {
+function Harness({ start, checked = false }: { start: Transfer[]; checked?: boolean }) {
   const [list, setList] = useState(start);
   const receive = (record: Transfer) => setList((held) => mergeTransfer(held, record));
   const update = useUpdate({ invoke: invokeCommand, transfers: list, installing: () => '', receive, notice: () => {} }, 'macos');
+  const { refresh } = update;
+  useEffect(() => {
+    if (checked) void refresh();
+  }, [checked, refresh]);
   return (
     <DownloadsView
       receive={receive}
@@ -114,5 +118,18 @@ describe('DownloadsView', () => {
     expect(screen.getByText('正在下载')).toBeDefined();
     expect(screen.getByRole('progressbar', { name: 'b.dmg 下载进度' })).toBeDefined();
     expect(screen.getByText('50%')).toBeDefined();
+  });
+
+  it('offers the install button of the settings card on the verified package of the update', async () => {
+    const release = { version: '0.7.0', target: 'macos-x64', file: 'Tavelo-0.7.0-macos-x64.dmg', size: 10, sha256: 'ab'.repeat(32), publishedAt: '', notes: '' };
+    const ready = transferRecord({ id: 8, repo: '@tavelo', name: release.file, size: 10, done: 10, status: 'complete', digest: release.sha256, tag: '', attempt: 0 });
+    host.expect('check_update', ok({ source: 'github', available: true, release }));
+    render(<Harness start={[ready]} checked />);
+    await act(async () => {});
+    host.expect('install_update', ok(null));
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: '打开 DMG 并退出' })));
+    expect(host.calls.at(-1)).toEqual({ name: 'install_update', args: { id: 8 } });
+    expect((screen.getByRole('button', { name: '正在打开…' }) as HTMLButtonElement).disabled).toBe(true);
+    expect((screen.getByRole('button', { name: `删除记录 ${release.file}` }) as HTMLButtonElement).disabled).toBe(true);
   });
 });

@@ -1,3 +1,4 @@
+import { UpdateInstallButton } from '../../shell/update/UpdateInstallButton';
 import { AlertTriangle, ArrowRight, CheckCircle2, FolderOpen, LoaderCircle, Pause, Play, RotateCw, Repeat, Trash2, X } from 'lucide-react';
 import { useState } from 'react';
 import { mirrorHost } from '../../data/about';
@@ -19,7 +20,8 @@ const createdText = (seconds: number) =>
   new Date(seconds * 1000).toLocaleString('zh-CN', { year: 'numeric', month: 'numeric', day: 'numeric', hour: '2-digit', minute: '2-digit' });
 
 // The download queue and history: one row per transfer, newest first, with its actions.
-export function DownloadsView({ receive, removeTransfer, showUpdate, history, index, actions, notice, browse }: Inputs) {
+export function DownloadsView({ receive, update, removeTransfer, showUpdate, history, index, actions, notice, browse }: Inputs) {
+  const installingUpdate = update.operation === 'install';
   const [resuming, setResuming] = useState<ReadonlySet<number>>(new Set());
   const [selected, setSelected] = useState<readonly number[]>([]);
 
@@ -95,7 +97,7 @@ export function DownloadsView({ receive, removeTransfer, showUpdate, history, in
           (selected.length ? (
             <span className="clear-confirm">
               保留本地文件
-              <button type="button" className="link" onClick={() => void clear()}>
+              <button type="button" className="link" disabled={installingUpdate} onClick={() => void clear()}>
                 确认清理 {selected.length} 条
               </button>
               <button type="button" className="button small" onClick={() => setSelected([])}>
@@ -186,7 +188,7 @@ export function DownloadsView({ receive, removeTransfer, showUpdate, history, in
                     className="icon-button small"
                     aria-label={`删除记录 ${record.name}`}
                     title={action.keepsFile ? '只移除记录，保留本地文件' : '移除记录和未完成的临时文件'}
-                    disabled={isResuming || selected.includes(record.id)}
+                    disabled={isResuming || selected.includes(record.id) || installingUpdate}
                     onClick={() => void remove(record.id)}
                   >
                     <Trash2 size={15} aria-hidden="true" />
@@ -252,7 +254,10 @@ export function DownloadsView({ receive, removeTransfer, showUpdate, history, in
                   </details>
                 )}
               </div>
-              <div className="transfer-actions">{rowActions(record, !!item).map(run)}</div>
+              <div className="transfer-actions">
+                {update.ready?.id === record.id && <UpdateInstallButton update={update} />}
+                {rowActions(record, !!item).map(run)}
+              </div>
             </li>
           );
         })}
