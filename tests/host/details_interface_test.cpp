@@ -105,16 +105,6 @@ class DetailsInterface : public hosttest::Window {
     testkit::write_file(config_, config.dump());
   }
 
-  std::string open() {
-    const std::string session = start_session(TAVELO_E2E, {"--automation", config_});
-    if (session.empty()) return session;
-    const bool ready = wait_for([&] {
-      return script(session,
-                    "arguments[0](document.querySelector('.shell[data-ready]') !== null)") == true;
-    });
-    return ready ? session : std::string();
-  }
-
   // Clicks the first button whose text is `label` inside the element `scope` selects.
   bool press(const std::string& session, const std::string& label,
              const std::string& scope = "body") {
@@ -138,7 +128,6 @@ class DetailsInterface : public hosttest::Window {
 
   const char* toast = "document.querySelector('.toast')?.textContent ?? ''";
   fakes::FakeHost https_;
-  std::string config_;
   fs::path opened_;
   fs::path downloads_;
   fs::path proxy_log_;
@@ -301,9 +290,11 @@ TEST_F(DetailsInterface, APublicRepositoryOpensThroughItsRouteToAQueuedDownload)
                     2));
   EXPECT_EQ(testkit::read_file(proxy_log_).find("refused"), std::string::npos)
       << testkit::read_file(proxy_log_);
-  // (The explore page behind the dialog loads catalog icons from the same host.)
+  // (The explore page behind the dialog loads catalog icons from the same host, and the core's
+  // own icon search asks it for candidate paths: only the page's requests count here.)
   std::set<std::string> pictures;
   for (const auto& seen : https_.requests()) {
+    if (seen.header("User-Agent").starts_with("Tavelo/")) continue;
     std::string lower = seen.target;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     const bool document = lower.starts_with("/some/tool/") || lower.starts_with("/o/r/");

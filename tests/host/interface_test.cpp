@@ -64,21 +64,6 @@ class Interface : public hosttest::Window {
     testkit::write_file(config_, config.dump());
   }
 
-  // Starts the window and waits for the shell; the session id, or empty.
-  std::string open() {
-    const std::string session = start_session(TAVELO_E2E, {"--automation", config_});
-    if (session.empty()) return session;
-    // A machine under load takes a while to start the web view and its page.
-    const bool ready = wait_for(
-        [&] {
-          return script(session,
-                        "arguments[0](document.querySelector('.shell[data-ready]') !== null)") ==
-                 true;
-        },
-        std::chrono::seconds(60));
-    return ready ? session : std::string();
-  }
-
   // Waits until the page's JavaScript expression gives the value.
   // Waits for an enabled button of the page with exactly this text and clicks it.
   bool press(const std::string& session, const std::string& text, const std::string& within = "") {
@@ -92,7 +77,6 @@ class Interface : public hosttest::Window {
 
   const char* toast = "document.querySelector('.toast')?.textContent ?? ''";
   fakes::FakeHost https_;
-  std::string config_;
 };
 
 TEST_F(Interface, APinyinQueryReachesTheSearchPage) {

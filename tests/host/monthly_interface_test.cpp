@@ -50,16 +50,6 @@ class MonthlyInterface : public hosttest::Window {
     testkit::write_file(config_, config.dump());
   }
 
-  std::string open() {
-    const std::string session = start_session(TAVELO_E2E, {"--automation", config_});
-    if (session.empty()) return session;
-    const bool ready = wait_for([&] {
-      return script(session,
-                    "arguments[0](document.querySelector('.shell[data-ready]') !== null)") == true;
-    });
-    return ready ? session : std::string();
-  }
-
   // Clicks the first button whose text is `label` inside the element `scope` selects.
   bool press(const std::string& session, const std::string& label,
              const std::string& scope = "body") {
@@ -94,7 +84,6 @@ class MonthlyInterface : public hosttest::Window {
   }
 
   fakes::FakeHost https_;
-  std::string config_;
   fs::path data_;
 };
 

@@ -133,6 +133,22 @@ class Window : public ::testing::Test {
     return true;
   }
 
+  // Starts the end-to-end window with the configuration file `config_` and waits for the
+  // shell; the session id, or empty.
+  std::string open() {
+    const std::string session = start_session(TAVELO_E2E, {"--automation", config_});
+    if (session.empty()) return session;
+    // A machine under load takes a while to start the web view and its page.
+    const bool ready = wait_for(
+        [&] {
+          return script(session,
+                        "arguments[0](document.querySelector('.shell[data-ready]') !== null)") ==
+                 true;
+        },
+        std::chrono::seconds(60));
+    return ready ? session : std::string();
+  }
+
   // Waits until the page's expression has the expected value.
   bool shows(const std::string& session, const std::string& expression, const Json& expected) {
     return wait_for(
@@ -182,6 +198,7 @@ class Window : public ::testing::Test {
     )JS");
   }
 
+  std::string config_;  // the end-to-end window's configuration file
   testkit::TempDir home_;
   testkit::TempDir runtime_;
   VirtualDisplay display_;
