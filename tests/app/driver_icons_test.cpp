@@ -23,28 +23,6 @@ namespace {
 const std::string drawing = R"(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64">)"
                             R"(<circle cx="32" cy="32" r="20" fill="#2060ff"/></svg>)";
 
-// Runs the driver on the lines; answers its exit status and output.
-std::pair<int, std::string> run_driver(const testkit::TempDir& folder, const std::string& input) {
-  testkit::write_file(folder / "input", input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const auto in = (folder / "input").string();
-  const auto out = (folder / "output").string();
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const auto program = apptest::driver_program().string();
-  const auto config = (folder / "config.json").string();
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(config.c_str()),
-                             nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {-1, ""};
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testkit::read_file(folder / "output")};
-}
-
 TEST(DriverIcons, SearchesStoresAndAnswersIcons) {
   testkit::TempDir folder;
   fakes::FakeHost https;
@@ -75,16 +53,17 @@ TEST(DriverIcons, SearchesStoresAndAnswersIcons) {
   testkit::write_file(folder / "config.json", json::write(config));
 
   const auto [status, output] =
-      run_driver(folder, R"({"cmd":"public_icon","args":{"repo":"acme/site","cached":true}})"
-                         "\n"
-                         R"({"cmd":"public_icon","args":{"repo":"acme/site","cached":false}})"
-                         "\n"
-                         R"({"cmd":"public_icon","args":{"repo":"ACME/Site","cached":true}})"
-                         "\n"
-                         R"({"cmd":"monthly_icons","args":{"repos":["TwiN/gatus"]}})"
-                         "\n"
-                         R"({"cmd":"monthly_icons","args":{"repos":["acme/site"]}})"
-                         "\n");
+      apptest::run_driver(folder, folder / "config.json",
+                          R"({"cmd":"public_icon","args":{"repo":"acme/site","cached":true}})"
+                          "\n"
+                          R"({"cmd":"public_icon","args":{"repo":"acme/site","cached":false}})"
+                          "\n"
+                          R"({"cmd":"public_icon","args":{"repo":"ACME/Site","cached":true}})"
+                          "\n"
+                          R"({"cmd":"monthly_icons","args":{"repos":["TwiN/gatus"]}})"
+                          "\n"
+                          R"({"cmd":"monthly_icons","args":{"repos":["acme/site"]}})"
+                          "\n");
   EXPECT_EQ(status, 0);
   const std::string icon = text::base64(monthly::icons::thumbnail(drawing).value());
   EXPECT_EQ(output,

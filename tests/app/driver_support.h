@@ -15,6 +15,7 @@
 #include "json/strict.h"
 #include "store/fixtures/library.h"
 #include "support/files.h"
+#include "support/temp_dir.h"
 
 extern char** environ;
 
@@ -98,5 +99,32 @@ class Driver {
   pid_t pid_ = -1;
   int input_ = -1;
 };
+
+// Runs the driver with `input` on its standard input; answers its exit status and output. What
+// it writes to its standard error goes into the file "errors" of the folder.
+inline std::pair<int, std::string> run_driver(const testkit::TempDir& folder,
+                                              const std::filesystem::path& config,
+                                              const std::string& input) {
+  testkit::write_file(folder / "input", input);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const auto in = (folder / "input").string();
+  const auto out = (folder / "output").string();
+  const auto errors = (folder / "errors").string();
+  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const auto program = driver_program().string();
+  const auto config_path = config.string();
+  std::vector<char*> argv = {const_cast<char*>(program.c_str()),
+                             const_cast<char*>(config_path.c_str()), nullptr};
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return {-1, ""};
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testkit::read_file(folder / "output")};
+}
 
 }  // namespace apptest

@@ -19,33 +19,6 @@ extern char** environ;
 
 namespace {
 
-// Runs the driver with `input` on its standard input; answers its exit status and output. What
-// it writes to its standard error goes into the file "errors" of the folder.
-std::pair<int, std::string> run_driver(const testkit::TempDir& folder,
-                                       const std::filesystem::path& config,
-                                       const std::string& input) {
-  testkit::write_file(folder / "input", input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const auto in = (folder / "input").string();
-  const auto out = (folder / "output").string();
-  const auto errors = (folder / "errors").string();
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const auto program = apptest::driver_program().string();
-  const auto config_path = config.string();
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()),
-                             const_cast<char*>(config_path.c_str()), nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return {-1, ""};
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testkit::read_file(folder / "output")};
-}
-
 // The machine's programs are fakes: sysctl says Apple silicon, open logs its arguments into
 // "browser.log", and there is no Homebrew.
 json::Value fake_mac(const testkit::TempDir& folder) {
@@ -72,22 +45,22 @@ TEST(Driver, AnswersOneLinePerCommand) {
   testkit::write_file(folder / "config.json", json::write(config));
 
   const auto [status, output] =
-      run_driver(folder, folder / "config.json",
-                 R"({"cmd":"favorite","args":{"repo":"acme/Rocket","saved":true}})"
-                 "\n"
-                 R"({"cmd":"search_github","args":{"query":" a b "}})"
-                 "\n"
-                 R"({"cmd":"github","args":{"repo":"a/b","releases":true}})"
-                 "\n"
-                 R"({"cmd":"Startup"})"
-                 "\n"
-                 R"({"cmd":"pause","args":{"id":"7"}})"
-                 "\n"
-                 R"({"cmd":"installed"})"
-                 "\n"
-                 "not json\n"
-                 R"({"cmd":"get_setup_lists"})"
-                 "\n");
+      apptest::run_driver(folder, folder / "config.json",
+                          R"({"cmd":"favorite","args":{"repo":"acme/Rocket","saved":true}})"
+                          "\n"
+                          R"({"cmd":"search_github","args":{"query":" a b "}})"
+                          "\n"
+                          R"({"cmd":"github","args":{"repo":"a/b","releases":true}})"
+                          "\n"
+                          R"({"cmd":"Startup"})"
+                          "\n"
+                          R"({"cmd":"pause","args":{"id":"7"}})"
+                          "\n"
+                          R"({"cmd":"installed"})"
+                          "\n"
+                          "not json\n"
+                          R"({"cmd":"get_setup_lists"})"
+                          "\n");
   EXPECT_EQ(status, 0);
   EXPECT_EQ(output,
             "{\"ok\":[\"acme/Rocket\"]}\n"
@@ -115,7 +88,7 @@ TEST(Driver, AFreshLibraryStartsWithTheProgramsOwnData) {
                            {"mac", fake_mac(folder)}};
   testkit::write_file(folder / "config.json", json::write(config));
   const auto [status, output] =
-      run_driver(folder, folder / "config.json", "{\"cmd\":\"startup\"}\n");
+      apptest::run_driver(folder, folder / "config.json", "{\"cmd\":\"startup\"}\n");
   ASSERT_EQ(status, 0);
   auto answer = json::parse(output);
   ASSERT_TRUE(answer.ok()) << output.substr(0, 200);
@@ -147,10 +120,10 @@ TEST(Driver, AnswersAnIllFormedLineAndGoesOn) {
                            {"builtin", apptest::write_builtin(folder.path())},
                            {"mac", fake_mac(folder)}};
   testkit::write_file(folder / "config.json", json::write(config));
-  const auto [status, output] =
-      run_driver(folder, folder / "config.json",
-                 "{\"cmd\":\"favorite\",\"args\":{\"repo\":\"acme/\xFF\",\"saved\":true}}\n"
-                 "{\"cmd\":\"get_setup_lists\"}\n");
+  const auto [status, output] = apptest::run_driver(
+      folder, folder / "config.json",
+      "{\"cmd\":\"favorite\",\"args\":{\"repo\":\"acme/\xFF\",\"saved\":true}}\n"
+      "{\"cmd\":\"get_setup_lists\"}\n");
   EXPECT_EQ(status, 0);
   const auto newline = output.find('\n');
   ASSERT_NE(newline, std::string::npos) << output;
@@ -201,7 +174,7 @@ TEST(Driver, ASecondProcessOnTheSameLibraryStopsAtStartUp) {
   EXPECT_EQ(answer, "{\"ok\":[\"acme/Rocket\"]}\n");
 
   const auto [status, output] =
-      run_driver(folder, folder / "config.json", "{\"cmd\":\"get_setup_lists\"}\n");
+      apptest::run_driver(folder, folder / "config.json", "{\"cmd\":\"get_setup_lists\"}\n");
   EXPECT_EQ(status, 1);
   EXPECT_EQ(output, "");
   EXPECT_EQ(testkit::read_file(folder / "errors"),
@@ -214,9 +187,9 @@ TEST(Driver, ASecondProcessOnTheSameLibraryStopsAtStartUp) {
   EXPECT_TRUE(WIFEXITED(first_status) && WEXITSTATUS(first_status) == 0);
 
   // Once the first one ended, the library opens again, with what the first one stored.
-  const auto [again, stored] =
-      run_driver(folder, folder / "config.json",
-                 "{\"cmd\":\"favorite\",\"args\":{\"repo\":\"acme/Rocket\",\"saved\":true}}\n");
+  const auto [again, stored] = apptest::run_driver(
+      folder, folder / "config.json",
+      "{\"cmd\":\"favorite\",\"args\":{\"repo\":\"acme/Rocket\",\"saved\":true}}\n");
   EXPECT_EQ(again, 0);
   EXPECT_EQ(stored, "{\"ok\":[\"acme/Rocket\"]}\n");
 }
@@ -225,7 +198,7 @@ TEST(Driver, RefusesABadConfiguration) {
   testkit::TempDir folder;
   testkit::write_file(folder / "config.json",
                       R"({"data":"/tmp/x","downloads":"/tmp/y","colour":1})");
-  const auto [status, output] = run_driver(folder, folder / "config.json", "");
+  const auto [status, output] = apptest::run_driver(folder, folder / "config.json", "");
   EXPECT_EQ(status, 2);
   EXPECT_EQ(output, "");
 }

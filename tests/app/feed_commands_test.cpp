@@ -130,28 +130,6 @@ TEST(OpenMonthly, TheStorageLockIsFreeWhileTheOpenerRuns) {
   EXPECT_TRUE(free_while_opening.get_future().get());
 }
 
-// Runs the driver with `input`; answers its output.
-std::string run_driver(const testkit::TempDir& folder, const std::string& input) {
-  testkit::write_file(folder / "input", input);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  const auto in = (folder / "input").string();
-  const auto out = (folder / "output").string();
-  posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  const auto program = apptest::driver_program().string();
-  const auto config = (folder / "config.json").string();
-  std::vector<char*> argv = {const_cast<char*>(program.c_str()), const_cast<char*>(config.c_str()),
-                             nullptr};
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) return "";
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return testkit::read_file(folder / "output");
-}
-
 TEST(Driver, TheConfiguredClockStartsAndMovesWithALine) {
   fakes::FakeHost host;
   host.route(search, fakes::repository_search({fakes::search_item("acme/Rocket", 31)}));
@@ -173,16 +151,18 @@ TEST(Driver, TheConfiguredClockStartsAndMovesWithALine) {
   testkit::write_file(folder / "config.json", json::write(config));
 
   const std::string output =
-      run_driver(folder, R"({"cmd":"refresh_charts","args":{"manual":false}})"
-                         "\n"
-                         R"({"clock":1800000100})"
-                         "\n"
-                         R"({"cmd":"refresh_charts","args":{"manual":false}})"
-                         "\n"
-                         R"({"clock":1800000300})"
-                         "\n"
-                         R"({"cmd":"refresh_charts","args":{"manual":false}})"
-                         "\n");
+      apptest::run_driver(folder, folder / "config.json",
+                          R"({"cmd":"refresh_charts","args":{"manual":false}})"
+                          "\n"
+                          R"({"clock":1800000100})"
+                          "\n"
+                          R"({"cmd":"refresh_charts","args":{"manual":false}})"
+                          "\n"
+                          R"({"clock":1800000300})"
+                          "\n"
+                          R"({"cmd":"refresh_charts","args":{"manual":false}})"
+                          "\n")
+          .second;
   const std::string entry = R"({"acme/rocket":{"stars":31,"pushedAt":"2026-12-17T15:49:04Z","at":)";
   const std::string first = R"({"ok":{"entries":)" + entry +
                             R"(1800000000}},"checked":1800000000,"next":1800000065,"warning":""}})";
