@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { alternativePairs } from '../../data/alternativePairs';
+import { alternativePairs } from '../../data';
 import { listCatalog, type CatalogItem } from '../../shared/catalog';
 import type { CatalogApp } from '../../shell/types';
 import { catalogPick, dropExcluded, matchNeed, normalizeNeed, withinOneEdit } from './matchNeed';

@@ -1,4 +1,4 @@
-import { alternativePairs } from '../../data/alternativePairs';
+import { alternativePairs } from '../../data';
 import { featureTags, type CatalogItem } from '../../shared/catalog';
 import { findScenario, scenarioMatches, scenarioOption, scenarios, type Scenario } from '../../shared/scenarios';
 import { rankItems } from '../../shared/search';
