@@ -28,12 +28,10 @@ export function RepoCard({ row, reason }: { row: RepoRow; reason?: string }) {
   };
   return (
     <article className="repo-card">
-      <div className="repo-head">
+      <button type="button" className="repo-head" aria-label={`查看 ${row.fullName} 详情`} onClick={() => openRepo(row.fullName)}>
         <RepoIcon repo={row.fullName} />
-        <button type="button" className="repo-name" aria-label={`查看 ${row.fullName} 详情`} onClick={() => openRepo(row.fullName)}>
-          {row.fullName}
-        </button>
-      </div>
+        <span className="repo-name">{row.fullName}</span>
+      </button>
       <span className="stars">
         <Star size={12} aria-hidden="true" />
         {row.stars.toLocaleString('en-US')}
@@ -48,8 +46,9 @@ export function RepoCard({ row, reason }: { row: RepoRow; reason?: string }) {
         </button>
         <button type="button" className="link" aria-label="复制仓库地址" onClick={copy}>
           <Copy size={13} aria-hidden="true" />
-          {copied === 'done' ? '已复制' : copied === 'refused' ? address : '复制仓库地址'}
+          {copied === 'done' ? '已复制' : '复制仓库地址'}
         </button>
+        {copied === 'refused' && <span className="repo-address">{address}</span>}
       </div>
     </article>
   );

@@ -2,9 +2,8 @@ import { act, cleanup, fireEvent, render, screen } from '@testing-library/react'
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { FakeBridge } from '../../shell/fakeBridge';
 import { AiReviewPanel } from './AiReviewPanel';
-import { AnswerCache } from './answerCache';
+import { assistantState } from '../../shell/testData';
 import { defaultSettings, type ModelSettings } from './modelSettings';
-import type { AssistantState } from './useAssistant';
 
 let host: FakeBridge;
 beforeEach(() => {
@@ -21,17 +20,7 @@ afterEach(async () => {
 
 const key = 'sk-panel-secret';
 const custom: ModelSettings = { provider: 'custom', model: 'tavelo-free', apiKey: key, endpoint: 'https://ai.example:8443/v1/chat/completions' };
-const state = (config: ModelSettings, cache = new AnswerCache()): AssistantState => ({
-  config,
-  cache,
-  disabled: false,
-  revision: 1,
-  open: false,
-  toggle: () => undefined,
-  configure: () => undefined,
-  save: () => undefined,
-  close: () => undefined,
-});
+const state = (config: ModelSettings) => assistantState(config, { revision: 1 });
 const input = JSON.stringify({ task: 'project', repo: 'o/r', title: 'r', text: 'README' });
 const press = (name: string | RegExp) => act(async () => fireEvent.click(screen.getByRole('button', { name })));
 
