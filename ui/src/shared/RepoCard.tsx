@@ -28,10 +28,12 @@ export function RepoCard({ row, reason }: { row: RepoRow; reason?: string }) {
   };
   return (
     <article className="repo-card">
-      <button type="button" className="repo-head" aria-label={`查看 ${row.fullName} 详情`} onClick={() => openRepo(row.fullName)}>
+      <div className="repo-head">
         <RepoIcon repo={row.fullName} />
-        <span className="repo-name">{row.fullName}</span>
-      </button>
+        <button type="button" className="repo-name" aria-label={`查看 ${row.fullName} 详情`} onClick={() => openRepo(row.fullName)}>
+          {row.fullName}
+        </button>
+      </div>
       <span className="stars">
         <Star size={12} aria-hidden="true" />
         {row.stars.toLocaleString('en-US')}

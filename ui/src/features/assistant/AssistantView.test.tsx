@@ -60,7 +60,7 @@ function show(config = defaultSettings('offline'), revision = 0) {
 const type = (text: string) => fireEvent.change(screen.getByLabelText('描述需求'), { target: { value: text } });
 const submit = () => act(async () => fireEvent.keyDown(screen.getByLabelText('描述需求'), { key: 'Enter' }));
 const request = (at: number) => (host.calls[at].args as { request: { task: string; input: string } }).request;
-const cards = () => screen.queryAllByRole('button', { name: /^查看 .* 详情$/ }).map((button) => button.querySelector('.repo-name')!.textContent);
+const cards = () => screen.queryAllByRole('button', { name: /^查看 .* 详情$/ }).map((button) => button.textContent);
 
 describe('AssistantView', () => {
   it('without a model searches GitHub with the collapsed query and calls no model', async () => {
