@@ -105,11 +105,16 @@ TEST_F(AssistantInterface, AModelSearchShowsTheTwoPicksOfItsAnswer) {
   EXPECT_EQ(seen[0].header("Authorization"), "Bearer " + key);
   EXPECT_NE(seen[0].body.find(R"(\"task\":\"keywords\")"), std::string::npos);
   EXPECT_NE(seen[1].body.find(R"(\"task\":\"search\")"), std::string::npos);
+  int searches = 0;
   for (const auto& request : https_.requests()) {
-    if (request.host == "api.github.com") {
-      EXPECT_NE(request.target.find("screen"), std::string::npos) << request.target;
-    }
+    // The star chart's refresh asks with "repo:" qualifiers; the assistant's search has none.
+    if (request.host != "api.github.com" || !request.target.starts_with("/search/repositories") ||
+        request.target.find("repo%3A") != std::string::npos)
+      continue;
+    ++searches;
+    EXPECT_NE(request.target.find("screen"), std::string::npos) << request.target;
   }
+  EXPECT_EQ(searches, 1);
   check_looks(session, "assistant-picks");
 
   ASSERT_TRUE(press(session, "查看全部 3 个候选", ".online-search"));

@@ -75,6 +75,7 @@ class Views : public Window {
   // In the open model settings dialog: the custom provider at `address` with `key`.
   void choose_custom(const std::string& session, const std::string& address,
                      const std::string& key) {
+    ASSERT_TRUE(shows(session, "document.querySelector('.model-settings select') !== null", true));
     script(session,
            "const set = (element, value) => { const proto = Object.getPrototypeOf(element); "
            "Object.getOwnPropertyDescriptor(proto, 'value').set.call(element, value); "
