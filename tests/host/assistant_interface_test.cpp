@@ -46,14 +46,20 @@ class AssistantInterface : public hosttest::Views {
     ASSERT_TRUE(press(session, "模型设置", "main"));
     choose_custom(session, service, key);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(press(session, "保存设置", ".model-settings"));
+    // Clicked once it may be: the click closes the dialog, so it is never retried.
+    ASSERT_TRUE(
+        shows(session, "document.querySelector('.model-settings [type=submit]')?.disabled", false))
+        << evaluate(session, "document.querySelector('.model-status')?.textContent").dump();
+    ASSERT_TRUE(click(session, ".model-settings [type=submit]"));
     ASSERT_TRUE(shows(session, "document.querySelector('.model-settings') === null", true));
   }
 
   // Sends a need and waits until the search has ended.
   void ask(const std::string& session, const std::string& need) {
     ASSERT_TRUE(type(session, "textarea[aria-label=描述需求]", need));
-    ASSERT_TRUE(press(session, "联网搜索并推荐", "main"));
+    ASSERT_TRUE(
+        shows(session, "document.querySelector('.need-actions .primary')?.disabled", false));
+    ASSERT_TRUE(click(session, ".need-actions .primary"));
     ASSERT_TRUE(shows(session,
                       "document.querySelector('.online-search') !== null && "
                       "document.querySelector('.online-search [role=status]') === null",

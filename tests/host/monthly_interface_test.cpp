@@ -110,7 +110,7 @@ TEST_F(MonthlyInterface, AConnectionTestUsesTheKeyOnceAndKeepsItNowhere) {
     if (request.host != "ai.example") continue;
     ++seen;
     EXPECT_EQ(request.header("Authorization"), "Bearer " + key);
-    EXPECT_NE(request.body.find("/Tavelo"), std::string::npos);
+    EXPECT_NE(request.body.find(std::string(TAVELO_UPDATE_OWNER) + "/Tavelo"), std::string::npos);
   }
   EXPECT_EQ(seen, 1);
   ASSERT_TRUE(press(session, "保存设置", ".model-settings"));
