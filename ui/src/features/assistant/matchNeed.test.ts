@@ -147,6 +147,14 @@ describe('dropExcluded', () => {
     ['不要 kapx', []],
     ['除了 zettlr2 之外', []],
   ])('%s', (text, excluded) => expect(gone(text)).toEqual(excluded));
+
+  it('never takes an item without a name for a prefix of every text', () => {
+    const nameless = catalog([{ ...app('a/tool', 'Tool', '', 1), name: undefined }]);
+    expect(dropExcluded(normalizeNeed('除了思源笔记'), [...items, ...nameless])).toEqual(
+      [...items, ...nameless].filter((item) => item.title !== '思源笔记'),
+    );
+    expect(titles(matchNeed([...items, ...nameless], '只要 kap'))).toEqual(['Kap']);
+  });
 });
 
 describe('matchNeed', () => {
