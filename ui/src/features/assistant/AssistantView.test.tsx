@@ -176,6 +176,18 @@ describe('AssistantView', () => {
     expect(screen.getByText(/并将需求和候选简介发给 硅基流动，最多调用两次模型/)).toBeTruthy();
   });
 
+  it('shows the local match for the trimmed text until the text changes', async () => {
+    show();
+    type('  OBS  ');
+    fireEvent.click(screen.getByRole('button', { name: '查找本地目录' }));
+    expect(screen.getByRole('heading', { name: /^本地匹配/ })).toBeTruthy();
+    expect(screen.getByRole('button', { name: '查看 OBS Studio 详情' })).toBeTruthy();
+    expect(screen.queryByText('看懂项目与更新')).toBeNull();
+    type('OBS Studio');
+    expect(screen.queryByRole('heading', { name: /^本地匹配/ })).toBeNull();
+    expect(screen.getByText('看懂项目与更新')).toBeTruthy();
+  });
+
   it('does not submit on Shift+Enter or during a composition', async () => {
     show();
     type('screen recorder');

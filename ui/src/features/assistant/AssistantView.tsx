@@ -4,6 +4,7 @@ import { ModelSettingsButton } from '../../shared/assistant/ModelSettingsButton'
 import { providerLabel, serviceLabel } from '../../shared/assistant/modelSettings';
 import { openRepo, parseRepoAddress } from '../../shared/routes';
 import type { ViewInputs } from '../../shell/slots';
+import { LocalMatches } from './LocalMatches';
 import { OnlineSearch } from './OnlineSearch';
 import '../../shared/controls.css';
 import './assistant.css';
@@ -17,7 +18,7 @@ const examples = [
 
 // "AI 助手": a need in words, answered by an online search (with recommendations when a model is
 // set) or by the local catalog.
-export function AssistantView({ items, assistant }: ViewInputs['assistant']) {
+export function AssistantView({ items, actions, assistant }: ViewInputs['assistant']) {
   const [text, setText] = useState('');
   const [search, setSearch] = useState<{ id: number; query: string; revision: number } | null>(null);
   const [local, setLocal] = useState('');
@@ -100,7 +101,9 @@ export function AssistantView({ items, assistant }: ViewInputs['assistant']) {
       </section>
       {shown ? (
         <OnlineSearch key={shown.id} query={shown.query} assistant={assistant} />
-      ) : local ? null : (
+      ) : local ? (
+        <LocalMatches query={local} items={items} actions={actions} assistant={assistant} />
+      ) : (
         <div className="help-cards">
           <section className="card">
             <h2>看懂项目与更新</h2>
