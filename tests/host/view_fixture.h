@@ -72,21 +72,29 @@ class Views : public Window {
     theme(session, "light");
   }
 
-  // In the open model settings dialog: the custom provider at `address` with `key`.
+  // In the open model settings dialog: the custom provider at `address` with `key`. Each value
+  // is set again until the form is seen holding it.
   void choose_custom(const std::string& session, const std::string& address,
                      const std::string& key) {
-    ASSERT_TRUE(shows(session, "document.querySelector('.model-settings select') !== null", true));
-    script(session,
-           "const set = (element, value) => { const proto = Object.getPrototypeOf(element); "
-           "Object.getOwnPropertyDescriptor(proto, 'value').set.call(element, value); "
-           "element.dispatchEvent(new Event(element.localName === 'select' ? 'change' : 'input', "
-           "{ bubbles: true })); }; window.__set = set; "
-           "set(document.querySelector('.model-settings select'), 'custom'); arguments[0](true)");
-    ASSERT_TRUE(
-        shows(session, "document.querySelector('.model-settings input[type=url]') !== null", true));
-    script(session, "__set(document.querySelector('.model-settings input[type=url]'), " +
-                        Json(address).dump() + "); arguments[0](true)");
+    const std::string set =
+        "const set = (element, value) => { if (!element || element.value === value) return; "
+        "const proto = Object.getPrototypeOf(element); "
+        "Object.getOwnPropertyDescriptor(proto, 'value').set.call(element, value); "
+        "element.dispatchEvent(new Event(element.localName === 'select' ? 'change' : 'input', "
+        "{ bubbles: true })); };";
+    const auto holds = [&](const std::string& css, const std::string& value) {
+      return shows(session,
+                   "(() => { " + set + " const element = document.querySelector(" +
+                       Json(".model-settings " + css).dump() +
+                       "); const held = element?.value === " + Json(value).dump() +
+                       "; set(element, " + Json(value).dump() + "); return held; })()",
+                   true);
+    };
+    ASSERT_TRUE(holds("select", "custom"));
+    ASSERT_TRUE(holds("input[type=url]", address));
     ASSERT_TRUE(type(session, ".model-settings input[type=password]", key));
+    ASSERT_TRUE(shows(session,
+                      "document.querySelector('.model-settings input[type=password]').value", key));
   }
 
   fakes::FakeHost https_;
