@@ -1,5 +1,6 @@
 import type { ComponentType, ReactNode } from 'react';
 import type { Monthly, Project } from '../data/types';
+import type { AssistantState } from '../shared/assistant/useAssistant';
 import type { CatalogItem } from '../shared/catalog';
 import type { ChartState } from '../shared/chart';
 import type { MonthlyDialog } from '../shared/monthlyState';
@@ -152,6 +153,7 @@ export interface DetailsInputs {
   onDownload: (transfer: Transfer) => void;
   toast: string;
   notice: (text: string) => void;
+  assistant: AssistantState;
 }
 
 export interface PublicDetailsInputs {
@@ -167,6 +169,7 @@ export interface MonthlyDialogInputs {
   monthly: MonthlyState;
   items: CatalogItem[];
   actions: Actions;
+  assistant: AssistantState;
 }
 
 export interface ShellSlots {

@@ -89,7 +89,7 @@ function MirrorLinks({ asset, notice }: { asset: Asset; notice: (text: string) =
 // The details of one catalog application: facts, the confirmed release and its file, the
 // download and Homebrew actions, and the project's documents in the right-hand column.
 export function ProjectDetails(props: DetailsInputs & Software) {
-  const { item, catalog, items, machine, actions, focusFile, transfer, close, downloads, onDownload, toast, notice } = props;
+  const { item, catalog, items, machine, actions, focusFile, transfer, close, downloads, onDownload, toast, notice, assistant } = props;
   const installing = props.installing ?? '';
   const checking = props.checking ?? false;
   const managed = props.managed ?? false;
@@ -413,7 +413,7 @@ export function ProjectDetails(props: DetailsInputs & Software) {
       </aside>
       <section className="details-docs">
         <Suspense fallback={<p className="hint">正在加载项目介绍…</p>}>
-          <LazyProjectInfo item={panelItem} items={items} platform={platform} open={actions.open} result={release ?? undefined} />
+          <LazyProjectInfo item={panelItem} items={items} platform={platform} open={actions.open} result={release ?? undefined} assistant={assistant} />
         </Suspense>
       </section>
       {toast && (

@@ -4,7 +4,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { listCatalog } from '../../shared/catalog';
 import { FakeBridge } from '../../shell/fakeBridge';
 import type { Actions, DetailsInputs } from '../../shell/slots';
-import { startupPayload, transferRecord } from '../../shell/testData';
+import { assistantState, startupPayload, transferRecord } from '../../shell/testData';
 import type { Catalog } from '../../shell/types';
 import { LazyProjectInfo } from './lazyDocuments';
 import { ProjectDetails } from './ProjectDetails';
@@ -18,7 +18,7 @@ beforeAll(async () => {
   window.__tavelo = first;
   render(
     <Suspense fallback={null}>
-      <LazyProjectInfo item={{ fullName: 'a/b', title: 'b', summary: '' }} items={[]} open={() => {}} platform="macos" />
+      <LazyProjectInfo item={{ fullName: 'a/b', title: 'b', summary: '' }} items={[]} open={() => {}} platform="macos" assistant={assistantState()} />
     </Suspense>,
   );
   await waitFor(() => expect(first.pending).toBe(0), { timeout: 20000 });
@@ -91,6 +91,7 @@ function inputs(changes: Partial<DetailsInputs> = {}): DetailsInputs {
     onDownload: () => {},
     toast: '',
     notice: (text) => toasts.push(text),
+    assistant: assistantState(),
     ...changes,
   };
 }
@@ -146,7 +147,9 @@ describe('ProjectDetails', () => {
     await act(async () => {});
     await waitFor(() => screen.getByRole('button', { name: '更新日志' }));
     fireEvent.click(screen.getByRole('button', { name: '更新日志' }));
-    expect(screen.getByText('Fixed bugs')).toBeDefined();
+    expect(screen.getByText('Fixed bugs', { selector: '.prose p' })).toBeDefined();
+    // The release brief stands above the notes.
+    expect(screen.getByText('Fixed bugs', { selector: '.project-brief li' })).toBeDefined();
     host.expect('translate_notes', { ok: false, error: 'Command translate_notes not found' });
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '翻译成中文' })));
     expect(screen.getByRole('alert').textContent).toBe('Command translate_notes not found');

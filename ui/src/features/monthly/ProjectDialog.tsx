@@ -4,6 +4,7 @@ import type { Issue, Project } from '../../data/types';
 import type { CatalogItem } from '../../shared/catalog';
 import { ProjectIcon } from '../../shared/ProjectIcon';
 import { isRepoId, openRepo } from '../../shared/routes';
+import type { AssistantState } from '../../shared/assistant/useAssistant';
 import type { Answer } from '../../shell/answers';
 import { failureText, invokeCommand } from '../../shell/commands';
 import { LazyProjectInfo } from './lazyDocuments';
@@ -19,6 +20,7 @@ export function ProjectDialog({
   items,
   open,
   platform,
+  assistant,
   read,
   close,
 }: {
@@ -28,6 +30,7 @@ export function ProjectDialog({
   items: readonly CatalogItem[];
   open: (item: CatalogItem) => void;
   platform: string;
+  assistant: AssistantState;
   read: () => void;
   close: () => void;
 }) {
@@ -134,6 +137,7 @@ export function ProjectDialog({
               items={items}
               open={open}
               platform={platform}
+              assistant={assistant}
             />
           </Suspense>
         </div>
