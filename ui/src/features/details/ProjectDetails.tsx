@@ -8,6 +8,7 @@ import { ProjectIcon } from '../../shared/ProjectIcon';
 import { failureText, invokeCommand } from '../../shell/commands';
 import type { Answer } from '../../shell/answers';
 import type { DetailsInputs } from '../../shell/slots';
+import { AlternativeInfo } from './AlternativeInfo';
 import { DetailsFrame } from './DetailsFrame';
 import { LazyProjectInfo } from './lazyDocuments';
 import { systemRequirement } from './systemRequirement';
@@ -407,6 +408,7 @@ export function ProjectDetails(props: DetailsInputs & Software) {
           )}
         </dl>
         {projectIssue !== undefined && <p className="hint">月刊摘录按 CC BY-NC-ND 4.0 授权。</p>}
+        <AlternativeInfo item={item} />
         <button type="button" className="link" onClick={() => void github(false)}>
           访问 GitHub 仓库 <ExternalLink size={14} aria-hidden="true" />
         </button>
