@@ -136,12 +136,21 @@ TEST_F(MonthlyInterface, TheBuiltInIssueShowsOfflineAndItsReaderRecovers) {
   end_session(session);
 }
 
-// The alternatives view on the built-in catalog: the scenarios whose options it holds.
+// The alternatives view on the built-in catalog: the scenarios whose options it holds under the
+// table's own licence, each with its fit and limit texts.
 TEST_F(MonthlyInterface, TheAlternativesViewListsTheCatalogsOptions) {
   const std::string session = open();
   ASSERT_FALSE(session.empty());
   ASSERT_TRUE(press(session, "开源替代", "nav"));
   ASSERT_TRUE(shows(session, "document.querySelectorAll('.option-card').length > 0", true));
+  EXPECT_TRUE(shows(session,
+                    "[...document.querySelectorAll('.scenario-list .scenario strong')]"
+                    ".map((title) => title.textContent).join('|')",
+                    "屏幕录制|剪贴板历史|压缩与解压|Mac 虚拟机"));
+  EXPECT_TRUE(shows(session,
+                    "[...document.querySelectorAll('.option-card h3')]"
+                    ".map((title) => title.textContent).join('|')",
+                    "OBS Studio|Kap"));
   check_looks(session, "alternatives");
   end_session(session);
 }

@@ -10,7 +10,7 @@ describe('monthly project descriptions', () => {
   it('takes the team description where there is one and the summary otherwise', () => {
     expect(entry('da-luce/astroterm')?.description).toBe('在终端实时查看恒星、行星和星座的位置');
     expect(entry('da-luce/astroterm')?.summary).toBe('终端里的天文馆。');
-    expect(entry('wireshark/wireshark')?.description).toBe(entry('wireshark/wireshark')?.summary);
+    expect(entry('MoFeng2223/BrimDeck')?.description).toBe('查看 AI 编程额度的灵动岛。');
   });
 
   it('lets the monthly search find a project by words of its description alone', () => {
