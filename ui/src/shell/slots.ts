@@ -68,7 +68,7 @@ export interface ViewInputs {
     go: (page: ViewKey | ShelfKey) => void;
     monthly: MonthlyState;
   };
-  assistant: { items: CatalogItem[]; actions: Actions };
+  assistant: { items: CatalogItem[]; actions: Actions; assistant: AssistantState };
   alternatives: { items: CatalogItem[]; actions: Actions; selected: string | null; select: (title: string | null) => void };
   monthly: { monthly: MonthlyState; index: ReadonlyMap<string, CatalogItem>; actions: Actions };
   saved: {
