@@ -8,14 +8,11 @@
 #include <string>
 
 #include "fakes/answers.h"
-#include "fakes/fake_host.h"
 #include "json/strict.h"
-#include "support/files.h"
-#include "window_fixture.h"
+#include "view_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using hosttest::Json;
 
 const std::string api = "https://api.github.com/repos/";
@@ -53,30 +50,8 @@ std::string hosted_release(const std::string& repo, const std::string& tag, cons
       .dump();
 }
 
-class BriefInterface : public hosttest::Window {
+class BriefInterface : public hosttest::Views {
  protected:
-  void SetUp() override {
-    Window::SetUp();
-    if (HasFatalFailure()) return;
-    const net::NetConfig network = https_.net_config();
-    Json hosts = Json::object();
-    for (const auto& [host, target] : network.connect_to) hosts[host] = target;
-    const fs::path folder = home_.path();
-    const Json config{
-        {"data", (folder / "appdata").string()},
-        {"downloads", (folder / "Downloads").string()},
-        {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
-        {"mac",
-         {{"sysctl", "/bin/false"},
-          {"brew_arm64", (folder / "no-brew").string()},
-          {"brew_x64", (folder / "no-brew").string()},
-          {"applications", (folder / "Applications").string()},
-          {"open", Json::array({"/bin/true"})}}},
-    };
-    config_ = (folder / "config.json").string();
-    testkit::write_file(config_, config.dump());
-  }
-
   // Serves a catalog project's latest release and README.
   void serve(const std::string& repo, const std::string& tag, const std::string& file,
              const std::string& notes, const std::string& readme) {
@@ -91,43 +66,11 @@ class BriefInterface : public hosttest::Window {
     return shows(session, "document.querySelector('.details h2')?.textContent", title);
   }
 
-  // Clicks the first button whose text is `label` inside the element `scope` selects.
-  bool press(const std::string& session, const std::string& label,
-             const std::string& scope = ".details") {
-    return shows(session,
-                 "(() => { const found = [...document.querySelectorAll(" + Json(scope).dump() +
-                     " + ' button')].find((b) => b.textContent.trim() === " + Json(label).dump() +
-                     " && !b.disabled); if (found) found.click(); return !!found; })()",
-                 true);
-  }
-
-  // Sets the theme and waits until the colours' transitions inside the dialog have ended.
-  void theme(const std::string& session, const char* name) {
-    script(session, std::string("document.documentElement.dataset.theme = '") + name +
-                        "'; setTimeout(() => arguments[0](true), 100)");
-    EXPECT_TRUE(shows(session,
-                      "document.getAnimations().filter((a) => a.effect?.getTiming().iterations "
-                      "!== Infinity && a.effect?.target?.closest?.('.details')).length",
-                      0));
-  }
-
-  // Both themes: nothing serious in the scan, a screenshot of each.
-  void check_looks(const std::string& session, const std::string& name) {
-    for (const char* shade : {"light", "dark"}) {
-      theme(session, shade);
-      EXPECT_EQ(scan(session), Json::array()) << name << ", " << shade;
-      shot(session, name + "-" + shade);
-    }
-    theme(session, "light");
-  }
-
   // The texts of the elements a selector finds, in page order.
   Json texts(const std::string& session, const std::string& css) {
     return evaluate(session, "[...document.querySelectorAll(" + Json(css).dump() +
                                  ")].map((e) => e.textContent)");
   }
-
-  fakes::FakeHost https_;
 };
 
 TEST_F(BriefInterface, AProjectWithUsageStepsShowsItsGuideAndTheOfflineBriefs) {
@@ -142,7 +85,7 @@ TEST_F(BriefInterface, AProjectWithUsageStepsShowsItsGuideAndTheOfflineBriefs) {
                     "t.textContent).join(',')",
                     "项目介绍,使用教程,更新日志,AI 解读"));
 
-  ASSERT_TRUE(press(session, "使用教程"));
+  ASSERT_TRUE(press(session, "使用教程", ".details"));
   ASSERT_TRUE(shows(session, "document.querySelectorAll('.details .usage-steps p').length", 2));
   EXPECT_EQ(texts(session, ".details .usage-steps p"),
             Json::array({"Tavelo · 快速上手",
@@ -150,7 +93,7 @@ TEST_F(BriefInterface, AProjectWithUsageStepsShowsItsGuideAndTheOfflineBriefs) {
                          "闭合矩形，标注边长，关闭草图后使用凸台工具拉伸成实体。"}));
   check_looks(session, "brief-guide");
 
-  ASSERT_TRUE(press(session, "AI 解读"));
+  ASSERT_TRUE(press(session, "AI 解读", ".details"));
   ASSERT_TRUE(shows(session, "document.querySelector('.details .project-brief h4')?.textContent",
                     "项目速览"));
   EXPECT_EQ(texts(session, ".details .project-brief > .hint"),
@@ -165,7 +108,7 @@ TEST_F(BriefInterface, AProjectWithUsageStepsShowsItsGuideAndTheOfflineBriefs) {
   EXPECT_EQ(evaluate(session, "document.querySelectorAll('.details .review-panel').length"), 0);
   check_looks(session, "brief-project");
 
-  ASSERT_TRUE(press(session, "更新日志"));
+  ASSERT_TRUE(press(session, "更新日志", ".details"));
   ASSERT_TRUE(shows(session, "document.querySelector('.details .project-brief h4')?.textContent",
                     "更新摘要"));
   EXPECT_EQ(texts(session, ".details .project-brief .doc-source"),
