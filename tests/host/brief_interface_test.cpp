@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "fakes/answers.h"
@@ -60,9 +59,14 @@ class BriefInterface : public hosttest::Views {
     https_.route(raw + repo + "/HEAD/README.md", fakes::answer(200, readme));
   }
 
-  // Opens the catalog details of a repository through its route.
+  // Opens the catalog details of a repository as a user does: its address pasted into the
+  // search box, then Enter.
   bool open_details(const std::string& session, const std::string& repo, const std::string& title) {
-    script(session, "location.hash = " + Json("#/repo/" + repo).dump() + "; arguments[0](true)");
+    if (!type(session, "input[type=search]", "https://github.com/" + repo)) return false;
+    if (!shows(session, "document.querySelector('.open-project-row strong')?.textContent", repo)) {
+      return false;
+    }
+    type(session, "input[type=search]", "\uE007");
     return shows(session, "document.querySelector('.details h2')?.textContent", title);
   }
 
