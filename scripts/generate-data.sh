@@ -23,4 +23,4 @@ cp "$out/project_index.json" "$ui/groups.json"
 # licences of the shipped catalog data.
 "$build/tools/about/about_generate" "$sources" "$ui/about.json"
 # The interface's curation tables from the team's TSV files.
-node "$root/ui/scripts/curation.mjs" "$root/data/curation" "$ui/curation.json" "$sources" "$out"
+node "$root/ui/scripts/curation.mjs" "$root/data/curation" "$ui" "$sources" "$out"

@@ -4,13 +4,19 @@
 #include <gtk/gtk.h>
 
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <filesystem>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "app/dispatch.h"
@@ -21,6 +27,7 @@
 #include "host/context.h"
 #include "host/folder_picker.h"
 #include "host/gate.h"
+#include "host/late_dispatcher.h"
 #include "host/main_thread.h"
 #include "host/single_instance.h"
 #include "host/window.h"
@@ -32,9 +39,12 @@ namespace {
 
 constexpr int failed_start = 101;
 
+// Start-up ends here whichever thread fails; the process goes at once, without running the
+// destructors of state that other threads may still be using.
 [[noreturn]] void fatal(const std::string& line) {
   std::cerr << line << "\n";
-  std::exit(failed_start);
+  std::cerr.flush();
+  std::_Exit(failed_start);
 }
 
 // The first steps of the set-up hook: the per-user application-data folder, created with its
@@ -48,10 +58,11 @@ Result<std::filesystem::path> data_folder() {
   return folder;
 }
 
-// The rest of the set-up hook, once the window exists: the library inside the data folder and
-// the Downloads folder joined with "Tavelo" as the default download folder.
-Result<std::shared_ptr<app::Services>> open_services(const std::filesystem::path& folder,
-                                                     app::Host host) {
+using Opened = Result<std::shared_ptr<app::Services>>;
+
+// The rest of the set-up hook: the library inside the data folder and the Downloads folder
+// joined with "Tavelo" as the default download folder.
+Opened open_services(const std::filesystem::path& folder, app::Host host) {
   const auto database = folder / "library.db";
   auto downloads = platform::downloads_folder();
   if (!downloads) return std::move(downloads).take_error();
@@ -59,11 +70,12 @@ Result<std::shared_ptr<app::Services>> open_services(const std::filesystem::path
 }
 
 // Hands each application command of the page to the core; a name the core does not handle
-// is answered as not found. Commands arrive only once the shared state exists. When a command
-// asked the program to end, the end is queued on the main thread behind its answer.
-host::Dispatcher dispatcher(const std::shared_ptr<app::Services>& services,
+// is answered as not found. When a command asked the program to end, the end is queued on the
+// main thread behind its answer.
+host::Dispatcher dispatcher(std::shared_ptr<app::Services> services,
                             std::shared_ptr<std::atomic<bool>> quitting) {
-  return [&services, quitting](std::string name, json::Value args, host::Reply reply) {
+  return [services = std::move(services), quitting](std::string name, json::Value args,
+                                                    host::Reply reply) {
     const bool handled =
         app::invoke_handler(services, name, std::move(args), [reply, quitting](app::Answer answer) {
           if (answer) {
@@ -100,26 +112,59 @@ int main(int argc, char** argv) {
   if (!guard) fatal("Tavelo failed to start: " + guard.error());
   if (role == host::InstanceGuard::Role::handed_over) return 0;
 
-  if (!gtk_init_check(&argc, &argv)) fatal("Tavelo failed to start: cannot open the display");
+  // This is the one instance now, so the library may be opened and its transfers repaired:
+  // on a thread of its own, while the window and its web engine start.
   auto folder = data_folder();
   if (!folder) fatal("Tavelo failed to set up: " + folder.error());
-
-  std::shared_ptr<app::Services> services;
   auto quitting = std::make_shared<std::atomic<bool>>(false);
-  host::Bridge bridge(dispatcher(services, quitting));
-  host::MainWindow window(*context, context->windows.front(), *folder, bridge, automation);
-
+  host::LateDispatcher commands;
+  host::Bridge bridge(commands.dispatcher());
   app::Host host;
   host.mac = macos::host();
   host.emit = bridge.sink("transfer");
-  host.pick_folder = host::folder_picker(window.window());
   host.quit = [quitting] { quitting->store(true); };
-  auto opened = open_services(*folder, std::move(host));
-  if (!opened) fatal("Tavelo failed to set up: " + opened.error());
-  services = std::move(*opened);
+  // The window's folder picker, bound once the window exists, which is before any command runs.
+  auto picker = std::make_shared<platform::FolderPicker>();
+  host.pick_folder = [picker](std::string_view title,
+                              const std::optional<std::filesystem::path>& start) {
+    return *picker ? (*picker)(title, start) : std::optional<std::filesystem::path>();
+  };
+  std::promise<Opened> opening;
+  std::future<Opened> opened = opening.get_future();
+  std::shared_ptr<app::Services> services;
+  // Runs on the main thread once the library is open: a failure ends start-up; otherwise the
+  // commands the page sent meanwhile are answered, in order, and later ones go straight on.
+  const auto arrived = [&] {
+    if (!opened.valid()) return;
+    Opened result = opened.get();
+    if (!result) fatal("Tavelo failed to set up: " + result.error());
+    services = std::move(*result);
+    commands.open(dispatcher(services, quitting));
+  };
+  const auto open = [&opening, &arrived, folder = *folder, parts = std::move(host)]() mutable {
+    try {
+      opening.set_value(open_services(folder, std::move(parts)));
+    } catch (const std::exception& fault) {
+      opening.set_value(fail(fault.what()));
+    }
+    host::on_main_thread(arrived);
+  };
+  std::thread opener;
+  try {
+    opener = std::thread(std::move(open));
+  } catch (const std::system_error& fault) {
+    fatal(std::string("Tavelo failed to set up: unable to create thread: ") + fault.what());
+  }
+
+  if (!gtk_init_check(&argc, &argv)) fatal("Tavelo failed to start: cannot open the display");
+  host::MainWindow window(*context, context->windows.front(), *folder, bridge, automation);
+  *picker = host::folder_picker(window.window());
 
   (*guard)->watch([&window] { window.raise(); });
   gtk_main();
+  // A window closed before the library was open still lets the library go first.
+  opener.join();
+  arrived();
   // The library's lock goes before the single-instance guard, so a new instance that the
   // guard lets start finds the library free.
   services->shutdown();

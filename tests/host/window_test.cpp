@@ -145,6 +145,43 @@ TEST_F(Window, LocalStorageSurvivesARestart) {
   end_session(session);
 }
 
+TEST_F(Window, ACommandSentWhileTheLibraryOpensIsAnsweredOnceItIsOpen) {
+  // The library is opened beside the window, and its opening reads the user-dirs file for the
+  // Downloads folder: a pipe in its place holds the opening until the test writes it.
+  const std::filesystem::path dirs = home_ / "config" / "user-dirs.dirs";
+  std::filesystem::create_directories(dirs.parent_path());
+  ASSERT_EQ(::mkfifo(dirs.c_str(), 0600), 0);
+  const std::string session = start_session();
+  ASSERT_FALSE(session.empty());
+  const std::string early = R"JS(
+    window.__early = 'waiting';
+    window.__tavelo.invoke('get_setup_lists', {}).then(
+      (answer) => { window.__early = 'ok ' + answer; }, (failure) => { window.__early = 'error ' + failure; });
+    setTimeout(() => arguments[0](window.__early), 500);
+  )JS";
+  // The page is up and its calls wait while the opening is held.
+  EXPECT_EQ(script(session, early), "waiting");
+  EXPECT_EQ(script(session, "arguments[0](document.querySelector('.shell[data-ready]') !== null)"),
+            false);
+  // Only a reader that is waiting lets a writer open without waiting.
+  const int pipe = ::open(dirs.c_str(), O_WRONLY | O_NONBLOCK);
+  ASSERT_GE(pipe, 0) << "the library's opening is not reading the user-dirs file";
+  const std::string line = "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n";
+  ASSERT_EQ(::write(pipe, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  ::close(pipe);
+
+  EXPECT_TRUE(wait_for([&] { return script(session, "arguments[0](window.__early)") == "ok []"; }));
+  EXPECT_TRUE(wait_for([&] {
+    return script(session, "arguments[0](document.querySelector('.shell[data-ready]') !== null)") ==
+           true;
+  }));
+  const Json answer = script(session, R"JS(
+    window.__tavelo.invoke('startup', {}).then((answer) => arguments[0](JSON.parse(answer).machine));
+  )JS");
+  EXPECT_EQ(answer["defaultDirectory"], (home_ / "Fetched" / "Tavelo").string());
+  end_session(session);
+}
+
 TEST_F(Window, AFailedSetUpIsReportedOnceAndEndsStartUp) {
   // A folder where the library file belongs: the database cannot be opened.
   std::filesystem::create_directories(home_ / "data" / "app.tavelo.desktop" / "library.db");
@@ -174,7 +211,7 @@ TEST_F(Window, AFailedSetUpIsReportedOnceAndEndsStartUp) {
   int status = 0;
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_NE(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 101);
   std::ifstream in(errors);
   const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(text.starts_with("Tavelo failed to set up: ")) << text;

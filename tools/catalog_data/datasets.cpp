@@ -99,6 +99,7 @@ struct Facts {
   const sources::MacApp* mac = nullptr;
   const sources::Manifest* manifest = nullptr;  // first manifest with a usable Windows file
   std::optional<Json> windows;
+  std::string license;  // the manifest's licence, else the one the team read, else empty
 };
 
 Json downloads_of(const Facts& facts) {
@@ -118,7 +119,7 @@ Json main_app(const Facts& f) {
               {"description", f.mac->description},
               {"stars", 0},
               {"forks", 0},
-              {"license", f.manifest ? f.manifest->license : ""},
+              {"license", f.license},
               {"topics", Json::array()},
               {"avatar", ""},
               {"language", or_null(f.mac->language)},
@@ -145,7 +146,7 @@ Json curated_entry(const Facts& f, const curation::Row& row) {
               {"description", description},
               {"stars", 0},
               {"forks", 0},
-              {"license", f.manifest ? f.manifest->license : ""},
+              {"license", f.license},
               {"language", f.mac ? or_null(f.mac->language) : Json(nullptr)},
               {"topics", Json::array()},
               {"url", github_web + f.repo},
@@ -166,9 +167,18 @@ std::string indented(const Json& value, bool crlf) {
   return out;
 }
 
+// The licence of a catalog app: the Scoop manifest's, else the one the team read, else empty.
+std::string licence_of(const std::string& scoop, const std::string& key,
+                       const std::map<std::string, licenses::Row>& licences) {
+  if (!scoop.empty()) return scoop;
+  const auto read = licences.find(key);
+  return read == licences.end() ? std::string() : read->second.license;
+}
+
 }  // namespace
 
-Result<Files> make(const sources::Sources& from, const std::map<std::string, curation::Row>& rows) {
+Result<Files> make(const sources::Sources& from, const std::map<std::string, curation::Row>& rows,
+                   const std::map<std::string, licenses::Row>& licences) {
   Files files;
   Counts& counts = files.counts;
 
@@ -205,6 +215,24 @@ Result<Files> make(const sources::Sources& from, const std::map<std::string, cur
       return fail("curated repository is in neither the macOS list nor the cask table: " +
                   row.repo);
   }
+  // The Scoop licence of each repository: the manifest that gives its Windows file, else the
+  // one licence its manifests agree on (manifests that disagree give none).
+  std::map<std::string, std::string> scoop_licences;
+  std::set<std::string> disagreeing;
+  for (const auto& manifest : from.manifests) {
+    if (manifest.license.empty()) continue;
+    const std::string key = sources::lower(manifest.repo);
+    const auto [known, added] = scoop_licences.emplace(key, manifest.license);
+    if (!added && known->second != manifest.license) disagreeing.insert(key);
+  }
+  for (const auto& key : disagreeing) scoop_licences.erase(key);
+  const auto scoop_licence = [&](const std::string& key, const sources::Manifest* manifest) {
+    if (manifest && !manifest->license.empty()) return manifest->license;
+    const auto found = scoop_licences.find(key);
+    return found == scoop_licences.end() ? std::string() : found->second;
+  };
+  for (auto& [key, f] : facts)
+    f.license = licence_of(scoop_licence(key, f.manifest), key, licences);
 
   Json apps = Json::array();
   Json github = Json::array();
@@ -217,6 +245,13 @@ Result<Files> make(const sources::Sources& from, const std::map<std::string, cur
       working.insert(f.repo);
       ++counts.main_apps;
       if (f.windows) ++counts.main_with_windows;
+      if (f.license.empty()) {
+        ++counts.main_licence_empty;
+      } else if (licences.contains(key)) {
+        ++counts.main_licence_curated;
+      } else {
+        ++counts.main_licence_scoop;
+      }
     }
     const auto row = rows.find(key);
     if (row == rows.end()) {
@@ -290,7 +325,7 @@ Result<Files> make(const sources::Sources& from, const std::map<std::string, cur
                                 {"description", m.description},
                                 {"stars", 0},
                                 {"forks", 0},
-                                {"license", m.license},
+                                {"license", licence_of(scoop_licence(key, &m), key, licences)},
                                 {"topics", Json::array()},
                                 {"homepage", m.homepage},
                                 {"url", github_web + m.repo},
@@ -300,6 +335,14 @@ Result<Files> make(const sources::Sources& from, const std::map<std::string, cur
                                 {"downloads", Json{{"windows", *file}}}});
   }
   counts.windows_apps = windows_apps.size();
+
+  for (const auto& [key, row] : licences) {
+    if (!facts.contains(key) && !windows_seen.contains(key))
+      return fail("read licence of a repository in no catalog: " + row.repo);
+    const auto fact = facts.find(key);
+    if (!scoop_licence(key, fact == facts.end() ? nullptr : fact->second.manifest).empty())
+      return fail("read licence of a repository whose Scoop manifest gives one: " + row.repo);
+  }
 
   files.catalog = json::write(Json{{"generatedAt", from.snapshot}, {"apps", apps}}) + "\n";
   files.windows = indented(Json{{"generatedAt", from.snapshot}, {"apps", windows_apps}}, true);

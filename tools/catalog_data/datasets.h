@@ -4,6 +4,7 @@
 #include <string>
 
 #include "curation.h"
+#include "licenses.h"
 #include "runtime/result.h"
 #include "sources.h"
 
@@ -22,6 +23,9 @@ struct Counts {
   std::size_t working_apps = 0;     // apps of the working catalog for macOS
   std::size_t curated_main = 0;     // main apps that get a curated title
   std::size_t casks = 0;
+  std::size_t main_licence_scoop = 0;    // main apps whose licence a Scoop manifest gives
+  std::size_t main_licence_curated = 0;  // main apps whose licence the team read
+  std::size_t main_licence_empty = 0;
 };
 
 struct Files {
@@ -34,8 +38,10 @@ struct Files {
 };
 
 // Fails when the curation names a repository of no source, when a cask-table repository
-// outside the macOS list has no curation row, or when a cask row would not name an app of
-// the working catalog exactly.
-Result<Files> make(const sources::Sources& from, const std::map<std::string, curation::Row>& rows);
+// outside the macOS list has no curation row, when a cask row would not name an app of
+// the working catalog exactly, or when a read licence names a repository of no catalog or
+// one whose Scoop manifest already gives a licence.
+Result<Files> make(const sources::Sources& from, const std::map<std::string, curation::Row>& rows,
+                   const std::map<std::string, licenses::Row>& licences);
 
 }  // namespace datasets

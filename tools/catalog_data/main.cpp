@@ -8,6 +8,7 @@
 
 #include "curation.h"
 #include "datasets.h"
+#include "licenses.h"
 #include "sources.h"
 
 namespace {
@@ -35,7 +36,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", rows.error().c_str());
     return 1;
   }
-  const auto files = datasets::make(*from, *rows);
+  const auto licences = licenses::read(std::filesystem::path(argv[2]) / "licenses.tsv");
+  if (!licences) {
+    std::fprintf(stderr, "%s\n", licences.error().c_str());
+    return 1;
+  }
+  const auto files = datasets::make(*from, *rows, *licences);
   if (!files) {
     std::fprintf(stderr, "%s\n", files.error().c_str());
     return 1;
@@ -61,6 +67,8 @@ int main(int argc, char** argv) {
   std::printf("working catalog: %zu apps (%zu curated main apps, %zu appended)\n", c.working_apps,
               c.curated_main, c.appended);
   std::printf("cask table: %zu rows\n", c.casks);
+  std::printf("main-catalog licences: %zu from Scoop Extras, %zu read by the team, %zu empty\n",
+              c.main_licence_scoop, c.main_licence_curated, c.main_licence_empty);
   std::printf("list addresses naming no repository: %zu\n", from->skipped.size());
   return 0;
 }

@@ -2,6 +2,7 @@ import type { Project } from '../data/types';
 import type { Actions, MonthlyState } from '../shell/slots';
 import type { CatalogItem } from './catalog';
 import { markTerms } from './markTerms';
+import { projectDescription } from './monthly';
 import { ProjectIcon } from './ProjectIcon';
 
 // One project of a monthly issue: it opens the catalog details when the catalog holds the
@@ -23,7 +24,7 @@ export function MonthlyTile({
 }) {
   const [owner, name] = project.repo.split('/');
   const title = item?.title ?? name ?? project.repo;
-  const description = project.summary;
+  const description = projectDescription(project);
   const marked = (text: string) => (terms ? markTerms(text, terms) : text);
   const open = () => (item ? actions.open(item) : monthly.read?.(number, project));
   return (

@@ -1,7 +1,13 @@
 import { categoryLabels } from '../data/categories';
-import { builtinIssues, monthlyGroups } from '../data';
+import { builtinIssues, monthlyDescriptions, monthlyGroups } from '../data';
+import type { Project } from '../data/types';
 import type { CatalogItem } from './catalog';
 import { searchIndex } from './search';
+
+// The longer description of a monthly project where the team wrote one, else its summary.
+export function projectDescription(project: Pick<Project, 'repo' | 'summary'>): string {
+  return monthlyDescriptions[project.repo.toLowerCase()] ?? project.summary;
+}
 
 // Catalog entries for the project lines of the built-in monthly issues that the group table
 // lists, newest issue first.
@@ -18,7 +24,7 @@ function listedProjects(): CatalogItem[] {
         name,
         title: name,
         summary: project.summary,
-        description: project.summary,
+        description: projectDescription(project),
         language: project.category,
         groups: [...groups],
         projectIssue: issue.number,

@@ -1,4 +1,5 @@
 import type { Issue, Project } from '../data/types';
+import { projectDescription } from './monthly';
 
 export interface MonthlyMatch {
   project: Project;
@@ -15,7 +16,7 @@ export function monthlyMatches(issues: readonly Issue[], query: string, shown: R
     for (const project of issue.projects) {
       const key = project.repo.toLowerCase();
       if (taken.has(key)) continue;
-      const text = [project.repo, project.category, project.summary, project.summary, `HelloGitHub 第${issue.number}期`]
+      const text = [project.repo, project.category, project.summary, projectDescription(project), `HelloGitHub 第${issue.number}期`]
         .join(' ')
         .toLowerCase();
       if (!terms.every((term) => text.includes(term))) continue;

@@ -1,4 +1,4 @@
-import { alternativePairs } from '../../data/alternativePairs';
+import { alternativePairs } from '../../data';
 import type { CatalogItem } from '../../shared/catalog';
 import { findScenario, normalizeScenarioText, scenarioMatches, scenarios, type Scenario, type ScenarioOption } from '../../shared/scenarios';
 

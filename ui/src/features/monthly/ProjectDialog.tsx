@@ -2,6 +2,7 @@ import { BookOpen, ExternalLink, LoaderCircle, Package, X } from 'lucide-react';
 import { Suspense, useEffect, useState } from 'react';
 import type { Issue, Project } from '../../data/types';
 import type { CatalogItem } from '../../shared/catalog';
+import { projectDescription } from '../../shared/monthly';
 import { ProjectIcon } from '../../shared/ProjectIcon';
 import { isRepoId, openRepo } from '../../shared/routes';
 import type { Answer } from '../../shell/answers';
@@ -126,7 +127,7 @@ export function ProjectDialog({
                 fullName: project.repo,
                 title: name,
                 summary: project.summary,
-                description: project.summary,
+                description: projectDescription(project),
                 issue: issue.number,
                 topics: info?.topics,
                 info: info ?? undefined,

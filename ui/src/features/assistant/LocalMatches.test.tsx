@@ -1,0 +1,66 @@
+import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
+import { listCatalog } from '../../shared/catalog';
+import { assistantState, shellActions } from '../../shell/testData';
+import { LocalMatches } from './LocalMatches';
+
+const app = (fullName: string, title: string, summary: string, stars: number, license = '') => ({
+  fullName,
+  name: fullName.split('/')[1],
+  title,
+  summary,
+  stars,
+  license,
+  topics: [],
+  localCategory: 'other',
+  downloads: { macos: { file: true } },
+});
+
+const items = listCatalog(
+  [
+    app('rustdesk/rustdesk', 'RustDesk', '远程桌面和远程协助工具', 600, 'AGPL-3.0'),
+    app('wulkano/Kap', 'Kap', '把屏幕录制成视频和 GIF', 400),
+    app('ShareX/ShareX', 'ShareX', '截图与录屏，自动上传', 300),
+  ],
+  'macos',
+);
+
+const offline = assistantState();
+
+afterEach(cleanup);
+
+describe('LocalMatches', () => {
+  it('lists the matches with their reasons, opens and saves them', () => {
+    const actions = shellActions({ saved: new Set(['ShareX/ShareX']), open: vi.fn(), save: vi.fn() });
+    render(<LocalMatches query="录屏" items={items} actions={actions} assistant={offline} />);
+    expect(screen.getByRole('heading', { name: '本地匹配 2 款' })).toBeTruthy();
+    expect(screen.getByText('macOS · 当前目录')).toBeTruthy();
+    const rows = screen.getAllByRole('listitem');
+    const opens = rows.map((row) => within(row).getByRole('button', { name: /^查看 .* 详情$/ }));
+    expect(opens.map((button) => button.getAttribute('aria-label'))).toEqual(['查看 Kap 详情', '查看 ShareX 详情']);
+    expect(opens[0].textContent).toMatch(/Kapwulkano\/Kap$/);
+    expect(within(rows[0]).getByText('把屏幕录制成视频和 GIF')).toBeTruthy();
+    expect(screen.getByRole('button', { name: '收藏 Kap' }).getAttribute('aria-pressed')).toBe('false');
+    expect(screen.getByRole('button', { name: '取消收藏 ShareX' }).getAttribute('aria-pressed')).toBe('true');
+    fireEvent.click(screen.getByRole('button', { name: '收藏 Kap' }));
+    expect(actions.save).toHaveBeenCalledWith(items[1]);
+    fireEvent.click(screen.getByRole('button', { name: '查看 ShareX 详情' }));
+    fireEvent.click(within(rows[0]).getByRole('button', { name: '查看详情' }));
+    expect(actions.open).toHaveBeenNthCalledWith(1, items[2]);
+    expect(actions.open).toHaveBeenNthCalledWith(2, items[1]);
+  });
+
+  it('gives an option its fit text as the reason', () => {
+    render(<LocalMatches query="替代 TeamViewer" items={items} actions={shellActions({ platform: 'windows' })} assistant={offline} />);
+    expect(screen.getByRole('heading', { name: '本地匹配 1 款' })).toBeTruthy();
+    expect(screen.getByText('Windows · 当前目录')).toBeTruthy();
+    expect(screen.getByText('远程协助家人或同事，控制桌面、传输文件，也可自建服务。')).toBeTruthy();
+  });
+
+  it.each(['免费', '替代 Notion', '不需要找任何东西'])('says so when nothing matches %j', (query) => {
+    render(<LocalMatches query={query} items={items} actions={shellActions()} assistant={offline} />);
+    expect(screen.getByRole('heading', { name: '当前目录没有匹配项' })).toBeTruthy();
+    expect(screen.getByText('试试更具体的用途，例如“远程协助”或“下载磁力链接”。')).toBeTruthy();
+    expect(screen.queryByRole('list')).toBeNull();
+  });
+});

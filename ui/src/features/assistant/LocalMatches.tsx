@@ -1,0 +1,73 @@
+import { Heart } from 'lucide-react';
+import { useMemo } from 'react';
+import { EmptyState } from '../../shared/EmptyState';
+import { ProjectIcon } from '../../shared/ProjectIcon';
+import type { AssistantState } from '../../shared/assistant/useAssistant';
+import type { CatalogItem } from '../../shared/catalog';
+import type { Actions } from '../../shell/slots';
+import { matchNeed, type LocalResult } from './matchNeed';
+import '../../shared/controls.css';
+import './localMatches.css';
+
+export interface LocalMatchesProps {
+  query: string;
+  items: readonly CatalogItem[];
+  actions: Actions;
+  assistant: AssistantState;
+}
+
+const platformLabel = (platform: string) => (platform === 'windows' ? 'Windows' : 'macOS');
+
+// The local catalog's answer to a need, without the network and without a model.
+export function LocalMatches({ query, items, actions }: LocalMatchesProps) {
+  const results = useMemo(() => matchNeed(items, query), [items, query]);
+
+  if (results.length === 0) {
+    return <EmptyState title="当前目录没有匹配项" text="试试更具体的用途，例如“远程协助”或“下载磁力链接”。" />;
+  }
+  return (
+    <section className="local-matches" aria-labelledby="local-matches-title">
+      <header className="local-head">
+        <h2 id="local-matches-title">本地匹配 {results.length} 款</h2>
+        <span className="hint">{platformLabel(actions.platform)} · 当前目录</span>
+      </header>
+      <ul className="local-list">
+        {results.map((result) => (
+          <LocalRow key={result.item.fullName} result={result} actions={actions} />
+        ))}
+      </ul>
+    </section>
+  );
+}
+
+function LocalRow({ result: { item, reason }, actions }: { result: LocalResult; actions: Actions }) {
+  const saved = actions.saved.has(item.fullName);
+  return (
+    <li className="card local-row">
+      <div className="local-row-head">
+        <button type="button" className="local-open" aria-label={`查看 ${item.title} 详情`} onClick={() => actions.open(item)}>
+          <ProjectIcon item={item} />
+          <span className="row-text">
+            <strong title={item.title}>{item.title}</strong>
+            <small title={item.fullName}>{item.fullName}</small>
+          </span>
+        </button>
+        <button
+          type="button"
+          className="icon-button small heart"
+          aria-label={`${saved ? '取消收藏' : '收藏'} ${item.title}`}
+          aria-pressed={saved}
+          onClick={() => actions.save(item)}
+        >
+          <Heart size={15} fill={saved ? 'currentColor' : 'none'} aria-hidden="true" />
+        </button>
+      </div>
+      <p className="local-reason">{reason}</p>
+      <div className="card-buttons">
+        <button type="button" className="link" onClick={() => actions.open(item)}>
+          查看详情
+        </button>
+      </div>
+    </li>
+  );
+}
