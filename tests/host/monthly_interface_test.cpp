@@ -14,7 +14,7 @@
 #include "fakes/fake_host.h"
 #include "json/strict.h"
 #include "support/files.h"
-#include "window_fixture.h"
+#include "view_fixture.h"
 
 namespace {
 
@@ -25,67 +25,7 @@ using hosttest::wait_for;
 const std::string publication =
     "https://raw.githubusercontent.com/521xueweihan/HelloGitHub/master/";
 
-class MonthlyInterface : public hosttest::Window {
- protected:
-  void SetUp() override {
-    Window::SetUp();
-    if (HasFatalFailure()) return;
-    const net::NetConfig network = https_.net_config();
-    Json hosts = Json::object();
-    for (const auto& [host, target] : network.connect_to) hosts[host] = target;
-    const fs::path folder = home_.path();
-    const Json config{
-        {"data", (folder / "appdata").string()},
-        {"downloads", (folder / "Downloads").string()},
-        {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
-        {"mac",
-         {{"sysctl", "/bin/false"},
-          {"brew_arm64", (folder / "no-brew").string()},
-          {"brew_x64", (folder / "no-brew").string()},
-          {"applications", (folder / "Applications").string()},
-          {"open", Json::array({"/bin/true"})}}},
-    };
-    data_ = folder / "appdata";
-    config_ = (folder / "config.json").string();
-    testkit::write_file(config_, config.dump());
-  }
-
-  // Clicks the first button whose text is `label` inside the element `scope` selects.
-  bool press(const std::string& session, const std::string& label,
-             const std::string& scope = "body") {
-    return shows(session,
-                 "(() => { const found = [...document.querySelectorAll(" + Json(scope).dump() +
-                     " + ' button')].find((b) => b.textContent.trim() === " + Json(label).dump() +
-                     " && !b.disabled); if (found) found.click(); return !!found; })()",
-                 true);
-  }
-
-  // Sets the theme and waits until the colours' transitions have ended (spinners run on).
-  void theme(const std::string& session, const char* name) {
-    script(session, std::string("document.documentElement.dataset.theme = '") + name +
-                        "'; setTimeout(() => arguments[0](true), 100)");
-    EXPECT_TRUE(shows(session,
-                      "document.getAnimations().filter((a) => a.effect?.getTiming().iterations "
-                      "!== Infinity).length",
-                      0));
-  }
-
-  // Both themes at the default size and at the window's minimum: the scan finds nothing serious.
-  void check_looks(const std::string& session, const std::string& name) {
-    for (const char* shade : {"light", "dark"}) {
-      theme(session, shade);
-      EXPECT_EQ(scan(session), Json::array()) << name << ", " << shade;
-      shot(session, name + "-wide-" + shade);
-      resize(session, 740, 540);
-      shot(session, name + "-narrow-" + shade);
-      resize(session, 1220, 830);
-    }
-    theme(session, "light");
-  }
-
-  fakes::FakeHost https_;
-  fs::path data_;
-};
+class MonthlyInterface : public hosttest::Views {};
 
 // Offline at first: the built-in issue with the warning, the reader's local excerpt; then the
 // publication answers and the reader's retry shows the issue's own text.
@@ -156,7 +96,8 @@ TEST_F(MonthlyInterface, TheAlternativesViewListsTheCatalogsOptions) {
 }
 
 // A custom provider: the connection test reaches the service once with the key, the key is
-// kept nowhere, and after a restart the provider is "offline" again.
+// kept nowhere (files, library, the program's output), and after a restart the provider is
+// "offline" again.
 TEST_F(MonthlyInterface, AConnectionTestUsesTheKeyOnceAndKeepsItNowhere) {
   const std::string key = "sk-e2e-7f3a9c";
   https_.route("https://ai.example/v1/chat/completions",
@@ -167,18 +108,8 @@ TEST_F(MonthlyInterface, AConnectionTestUsesTheKeyOnceAndKeepsItNowhere) {
   ASSERT_TRUE(press(session, "模型设置", "main"));
   ASSERT_TRUE(shows(session, "document.querySelector('.model-settings') !== null", true));
   check_looks(session, "model-settings-offline");
-  script(session,
-         "const set = (element, value) => { const proto = Object.getPrototypeOf(element); "
-         "Object.getOwnPropertyDescriptor(proto, 'value').set.call(element, value); "
-         "element.dispatchEvent(new Event(element.localName === 'select' ? 'change' : 'input', "
-         "{ bubbles: true })); }; window.__set = set; "
-         "set(document.querySelector('.model-settings select'), 'custom'); arguments[0](true)");
-  ASSERT_TRUE(
-      shows(session, "document.querySelector('.model-settings input[type=url]') !== null", true));
-  script(session,
-         "__set(document.querySelector('.model-settings input[type=url]'), "
-         "'https://ai.example/v1/chat/completions'); arguments[0](true)");
-  ASSERT_TRUE(type(session, ".model-settings input[type=password]", key));
+  choose_custom(session, "https://ai.example/v1/chat/completions", key);
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(press(session, "测试连接", ".model-settings"));
   EXPECT_TRUE(shows(session, "document.querySelector('.model-status')?.textContent",
                     "连接成功，模型已返回内容。"));
@@ -188,18 +119,22 @@ TEST_F(MonthlyInterface, AConnectionTestUsesTheKeyOnceAndKeepsItNowhere) {
     if (request.host != "ai.example") continue;
     ++seen;
     EXPECT_EQ(request.header("Authorization"), "Bearer " + key);
-    EXPECT_NE(request.body.find("/Tavelo"), std::string::npos);
+    EXPECT_NE(request.body.find(std::string(TAVELO_UPDATE_OWNER) + "/Tavelo"), std::string::npos);
   }
   EXPECT_EQ(seen, 1);
   ASSERT_TRUE(press(session, "保存设置", ".model-settings"));
   EXPECT_TRUE(shows(session, "document.querySelector('#assistant-title + .hint')?.textContent",
                     "自定义接口 · 关闭后清除本次配置和解读缓存。"));
+  // The page's console reaches the program's output, which never holds the key.
+  script(session, "console.log('console-check-5d1e'); arguments[0](true)");
+  EXPECT_TRUE(wait_for([&] { return output().find("console-check-5d1e") != std::string::npos; }));
   end_session(session, data_ / "library.db");
 
   for (const auto& entry : fs::recursive_directory_iterator(home_.path())) {
     if (!entry.is_regular_file()) continue;
     EXPECT_EQ(testkit::read_file(entry.path()).find(key), std::string::npos) << entry.path();
   }
+  EXPECT_EQ(output().find(key), std::string::npos);
   session = open();
   ASSERT_FALSE(session.empty());
   ASSERT_TRUE(press(session, "设置", "nav"));

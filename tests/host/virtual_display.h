@@ -11,8 +11,10 @@ namespace hosttest {
 // A child process, ended (SIGTERM, then reaped) when this goes.
 class Child {
  public:
-  // `close_in_child`: a descriptor the child must not inherit.
-  explicit Child(std::vector<std::string> argv, int close_in_child = -1);
+  // `close_in_child`: a descriptor the child must not inherit; `output`, when not empty, the
+  // file that the child's standard output and error are appended to.
+  explicit Child(std::vector<std::string> argv, int close_in_child = -1,
+                 const std::string& output = {});
   ~Child();
   Child(const Child&) = delete;
   Child& operator=(const Child&) = delete;

@@ -55,7 +55,8 @@ class Window : public ::testing::Test {
 
     const int port = testkit::free_port();
     driver_.emplace(
-        std::vector<std::string>{"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port)});
+        std::vector<std::string>{"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port)}, -1,
+        output_file().string());
     ASSERT_TRUE(driver_->started());
     client_.emplace("127.0.0.1", port);
     client_->set_read_timeout(60, 0);
@@ -197,6 +198,10 @@ class Window : public ::testing::Test {
         (error) => done(String(error))), 400);
     )JS");
   }
+
+  // Where the driver's standard output and error go, with those of the programs it starts.
+  std::filesystem::path output_file() const { return runtime_ / "driver-output.log"; }
+  std::string output() const { return testkit::read_file(output_file()); }
 
   std::string config_;  // the end-to-end window's configuration file
   testkit::TempDir home_;

@@ -2,7 +2,8 @@
 // started by WebKitWebDriver. It is the program's window and core with everything outside taken
 // from the driver's configuration file (tavelo-driver's): the data folder (which also keeps the
 // web view's storage), the download folder, built-in data, where the loopback fakes listen, the
-// machine's programs, the event log and the folder pick. Never installed.
+// machine's programs, the event log and the folder pick. The page's console messages go to
+// standard output. Never installed.
 
 #include <gtk/gtk.h>
 
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
   std::shared_ptr<app::Services> services;
   host::Bridge bridge(dispatcher(services));
   host::MainWindow window(*context, context->windows.front(), config->data, bridge, automation);
+  // The page's console goes to standard output, so tests see everything the program writes.
+  webkit_settings_set_enable_write_console_messages_to_stdout(
+      webkit_web_view_get_settings(window.view()), TRUE);
   if (config->web_certificate) {
     if (!trust_fakes(window.view(), *config)) return refuse("cannot set up the web view's proxy");
   }

@@ -3,8 +3,8 @@
 //   node ui/scripts/curation.mjs <curation folder> <interface data folder> <sources folder> <data folder>
 // Each file has a header row; rows are taken verbatim. A row that is not one of the given rows
 // must name a repository of the built-in catalogs or monthly issues and its source: a public
-// list whose text it quotes as evidence, a HelloGitHub issue document that presents it, or the
-// address of a file in the repository itself (its README), with the passage read as evidence.
+// list whose text it quotes as evidence, or the address of a file in the repository itself (its
+// README), with the passage read as evidence.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -35,17 +35,8 @@ const optionRepos = new Set(
   [...readFileSync(join(dirname(fileURLToPath(import.meta.url)), '..', 'src', 'data', 'scenarios.ts'), 'utf8').matchAll(/option\('([^']+)'/g)].map(([, repo]) => repo.toLowerCase()),
 );
 
-function checkIssue(name, row) {
-  const document = /^HelloGitHub(\d+)\.md$/.exec(row.evidence ?? '');
-  const text = document ? readFileSync(join(sources, 'hellogithub', row.evidence), 'utf8') : '';
-  if (!text.toLowerCase().includes(`target=https://github.com/${row.repo.toLowerCase()})`)) {
-    throw new Error(`${name}: ${row.repo} names no HelloGitHub issue document that presents it`);
-  }
-}
-
 function check(name, row) {
   if (row.source === 'given') return;
-  if (row.source === 'hellogithub') return checkIssue(name, row);
   if (row.source.toLowerCase().startsWith(`https://github.com/${row.repo.toLowerCase()}/`)) {
     if (!row.evidence) throw new Error(`${name}: ${row.repo} quotes nothing of ${row.source}`);
     return;

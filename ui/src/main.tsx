@@ -1,6 +1,7 @@
 import { StrictMode } from 'react';
 import { createRoot } from 'react-dom/client';
 import { AlternativesView } from './features/alternatives/AlternativesView';
+import { AssistantView } from './features/assistant/AssistantView';
 import { ListView } from './features/browse/ListView';
 import { OpenProjectPage } from './features/details/OpenProjectPage';
 import { ProjectDetails } from './features/details/ProjectDetails';
@@ -21,6 +22,7 @@ const slots: ShellSlots = {
   views: {
     explore: ExploreView,
     alternatives: AlternativesView,
+    assistant: AssistantView,
     list: ListView,
     monthly: MonthlyView,
     saved: SavedView,

@@ -48,8 +48,9 @@ export function RepoCard({ row, reason }: { row: RepoRow; reason?: string }) {
         </button>
         <button type="button" className="link" aria-label="复制仓库地址" onClick={copy}>
           <Copy size={13} aria-hidden="true" />
-          {copied === 'done' ? '已复制' : copied === 'refused' ? address : '复制仓库地址'}
+          {copied === 'done' ? '已复制' : '复制仓库地址'}
         </button>
+        {copied === 'refused' && <span className="repo-address">{address}</span>}
       </div>
     </article>
   );

@@ -333,7 +333,7 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
     );
   } else if (page === 'explore') {
     shown = slot('explore', { listings, shelf, select: shelfSelect, items, index, actions, go, monthly }, '发现');
-  } else if (page === 'assistant') shown = slot('assistant', { items, actions }, 'AI 助手');
+  } else if (page === 'assistant') shown = slot('assistant', { items, actions, assistant }, 'AI 助手');
   else if (page === 'alternatives') {
     shown = slot('alternatives', { items, actions, selected: scenario, select: setScenario }, '开源替代');
   } else if (page === 'monthly') shown = slot('monthly', { monthly, index, actions }, '每月精选');

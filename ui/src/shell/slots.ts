@@ -1,5 +1,6 @@
 import type { ComponentType, ReactNode } from 'react';
 import type { Monthly, Project } from '../data/types';
+import type { AssistantState } from '../shared/assistant/useAssistant';
 import type { CatalogItem } from '../shared/catalog';
 import type { ChartState } from '../shared/chart';
 import type { MonthlyDialog } from '../shared/monthlyState';
@@ -67,7 +68,7 @@ export interface ViewInputs {
     go: (page: ViewKey | ShelfKey) => void;
     monthly: MonthlyState;
   };
-  assistant: { items: CatalogItem[]; actions: Actions };
+  assistant: { items: CatalogItem[]; actions: Actions; assistant: AssistantState };
   alternatives: { items: CatalogItem[]; actions: Actions; selected: string | null; select: (title: string | null) => void };
   monthly: { monthly: MonthlyState; index: ReadonlyMap<string, CatalogItem>; actions: Actions };
   saved: {

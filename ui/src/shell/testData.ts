@@ -1,3 +1,6 @@
+import { AnswerCache } from '../shared/assistant/answerCache';
+import { defaultSettings, type ModelSettings } from '../shared/assistant/modelSettings';
+import type { AssistantState } from '../shared/assistant/useAssistant';
 import { listCatalog, type CatalogItem } from '../shared/catalog';
 import type { Actions } from './slots';
 import type { Startup, Transfer } from './types';
@@ -60,6 +63,22 @@ export function shellActions(changes: Partial<Actions> = {}): Actions {
     busy: new Set(),
     open: () => {},
     save: () => {},
+    ...changes,
+  };
+}
+
+// An assistant state with the given settings and an empty cache; its operations do nothing.
+export function assistantState(config: ModelSettings = defaultSettings('offline'), changes: Partial<AssistantState> = {}): AssistantState {
+  return {
+    config,
+    disabled: false,
+    cache: new AnswerCache(),
+    revision: 0,
+    open: false,
+    toggle: () => undefined,
+    configure: () => undefined,
+    save: () => undefined,
+    close: () => undefined,
     ...changes,
   };
 }

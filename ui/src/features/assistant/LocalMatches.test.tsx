@@ -1,9 +1,7 @@
 import { cleanup, fireEvent, render, screen, within } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { defaultSettings } from '../../shared/assistant/modelSettings';
-import type { AssistantState } from '../../shared/assistant/useAssistant';
 import { listCatalog } from '../../shared/catalog';
-import { shellActions } from '../../shell/testData';
+import { assistantState, shellActions } from '../../shell/testData';
 import { LocalMatches } from './LocalMatches';
 
 const app = (fullName: string, title: string, summary: string, stars: number, license = '') => ({
@@ -27,16 +25,7 @@ const items = listCatalog(
   'macos',
 );
 
-const offline: AssistantState = {
-  config: defaultSettings('offline'),
-  disabled: false,
-  revision: 0,
-  open: false,
-  toggle: () => {},
-  configure: () => {},
-  save: () => {},
-  close: () => {},
-};
+const offline = assistantState();
 
 afterEach(cleanup);
 

@@ -6,9 +6,9 @@ import type { AssistantState } from './useAssistant';
 import '../controls.css';
 import './assistant.css';
 
-// The program's own repository as the connection test names it: this build knows no owner
-// account for it, so only "/" and the name remain.
-export const ownRepository = '/Tavelo';
+// The program's own repository as the connection test names it, set by the build ("/Tavelo"
+// while the build names no owner account).
+export const ownRepository = __TAVELO_OWN_REPOSITORY__;
 
 const explanations: Record<Exclude<ProviderKey, 'offline'>, string> = {
   ollama: '请先运行 Ollama 并下载所选本地模型。仅连接本机 127.0.0.1:11434。',

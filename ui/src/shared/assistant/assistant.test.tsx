@@ -33,13 +33,20 @@ describe('useAssistant', () => {
     expect(result.current.config).toEqual(defaultSettings('offline'));
   });
 
-  it('toggling writes the switch and forgets the settings; saving raises the revision', () => {
+  it('toggling writes the switch and forgets the settings; saving raises the revision; both empty the cache', async () => {
     const { result } = renderHook(() => useAssistant());
     const chosen = { ...defaultSettings('bigmodel'), apiKey: 'secret' };
+    void result.current.cache.store('in', Promise.resolve('answer'));
+    await act(async () => {});
+    const first = result.current.cache;
+    expect(first.get('in')).toBe('answer');
     act(() => result.current.configure());
     act(() => result.current.save(chosen));
     expect(result.current).toMatchObject({ config: chosen, revision: 1, open: false });
+    expect(result.current.cache.get('in')).toBeUndefined();
+    const saved = result.current.cache;
     act(() => result.current.toggle());
+    expect(result.current.cache).not.toBe(saved);
     expect(localStorage.getItem(offKey)).toBe('1');
     expect(result.current).toMatchObject({ disabled: true, revision: 2, config: defaultSettings('offline') });
     act(() => result.current.toggle());

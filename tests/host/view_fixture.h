@@ -1,0 +1,104 @@
+#pragma once
+
+// The fixture of the interface's view tests: the end-to-end window on the built-in data with
+// the outside hosts served by one loopback fake, and the steps these tests share.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "fakes/fake_host.h"
+#include "support/files.h"
+#include "window_fixture.h"
+
+namespace hosttest {
+
+class Views : public Window {
+ protected:
+  void SetUp() override {
+    Window::SetUp();
+    if (HasFatalFailure()) return;
+    const net::NetConfig network = https_.net_config();
+    Json hosts = Json::object();
+    for (const auto& [host, target] : network.connect_to) hosts[host] = target;
+    const std::filesystem::path folder = home_.path();
+    const Json config{
+        {"data", (folder / "appdata").string()},
+        {"downloads", (folder / "Downloads").string()},
+        {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
+        {"mac",
+         {{"sysctl", "/bin/false"},
+          {"brew_arm64", (folder / "no-brew").string()},
+          {"brew_x64", (folder / "no-brew").string()},
+          {"applications", (folder / "Applications").string()},
+          {"open", Json::array({"/bin/true"})}}},
+    };
+    data_ = folder / "appdata";
+    config_ = (folder / "config.json").string();
+    testkit::write_file(config_, config.dump());
+  }
+
+  // Clicks the first button whose text is `label` inside the element `scope` selects.
+  bool press(const std::string& session, const std::string& label,
+             const std::string& scope = "body") {
+    return shows(session,
+                 "(() => { const found = [...document.querySelectorAll(" + Json(scope).dump() +
+                     " + ' button')].find((b) => b.textContent.trim() === " + Json(label).dump() +
+                     " && !b.disabled); if (found) found.click(); return !!found; })()",
+                 true);
+  }
+
+  // Sets the theme and waits until the colours' transitions have ended (spinners run on).
+  void theme(const std::string& session, const char* name) {
+    script(session, std::string("document.documentElement.dataset.theme = '") + name +
+                        "'; setTimeout(() => arguments[0](true), 100)");
+    EXPECT_TRUE(shows(session,
+                      "document.getAnimations().filter((a) => a.effect?.getTiming().iterations "
+                      "!== Infinity).length",
+                      0));
+  }
+
+  // Both themes at the default size and at the window's minimum: the scan finds nothing serious.
+  void check_looks(const std::string& session, const std::string& name) {
+    for (const char* shade : {"light", "dark"}) {
+      theme(session, shade);
+      EXPECT_EQ(scan(session), Json::array()) << name << ", " << shade;
+      shot(session, name + "-wide-" + shade);
+      resize(session, 740, 540);
+      shot(session, name + "-narrow-" + shade);
+      resize(session, 1220, 830);
+    }
+    theme(session, "light");
+  }
+
+  // In the open model settings dialog: the custom provider at `address` with `key`. Each value
+  // is set again until the form is seen holding it.
+  void choose_custom(const std::string& session, const std::string& address,
+                     const std::string& key) {
+    const std::string set =
+        "const set = (element, value) => { if (!element || element.value === value) return; "
+        "const proto = Object.getPrototypeOf(element); "
+        "Object.getOwnPropertyDescriptor(proto, 'value').set.call(element, value); "
+        "element.dispatchEvent(new Event(element.localName === 'select' ? 'change' : 'input', "
+        "{ bubbles: true })); };";
+    const auto holds = [&](const std::string& css, const std::string& value) {
+      return shows(session,
+                   "(() => { " + set + " const element = document.querySelector(" +
+                       Json(".model-settings " + css).dump() +
+                       "); const held = element?.value === " + Json(value).dump() +
+                       "; set(element, " + Json(value).dump() + "); return held; })()",
+                   true);
+    };
+    ASSERT_TRUE(holds("select", "custom"));
+    ASSERT_TRUE(holds("input[type=url]", address));
+    ASSERT_TRUE(type(session, ".model-settings input[type=password]", key));
+    ASSERT_TRUE(shows(session,
+                      "document.querySelector('.model-settings input[type=password]').value", key));
+  }
+
+  fakes::FakeHost https_;
+  std::filesystem::path data_;
+};
+
+}  // namespace hosttest
