@@ -56,7 +56,7 @@ describe('LocalMatches', () => {
     const rows = screen.getAllByRole('listitem');
     const opens = rows.map((row) => within(row).getByRole('button', { name: /^查看 .* 详情$/ }));
     expect(opens.map((button) => button.getAttribute('aria-label'))).toEqual(['查看 Kap 详情', '查看 ShareX 详情']);
-    expect(opens[0].textContent).toMatch(/Kapwulkano\/Kap$/);
+    expect(rows[0].querySelector('.local-open')?.textContent).toMatch(/Kapwulkano\/Kap$/);
     expect(within(rows[0]).getByText('把屏幕录制成视频和 GIF')).toBeTruthy();
     expect(screen.getByRole('button', { name: '收藏 Kap' }).getAttribute('aria-pressed')).toBe('false');
     expect(screen.getByRole('button', { name: '取消收藏 ShareX' }).getAttribute('aria-pressed')).toBe('true');

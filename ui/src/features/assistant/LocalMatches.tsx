@@ -76,13 +76,15 @@ function LocalRow({ result: { item, reason }, actions }: { result: LocalResult; 
   return (
     <li className="card local-row">
       <div className="local-row-head">
-        <button type="button" className="local-open" aria-label={`查看 ${item.title} 详情`} onClick={() => actions.open(item)}>
+        <div className="local-open">
           <ProjectIcon item={item} />
           <span className="row-text">
-            <strong title={item.title}>{item.title}</strong>
+            <button type="button" className="stretch" aria-label={`查看 ${item.title} 详情`} onClick={() => actions.open(item)}>
+              <strong title={item.title}>{item.title}</strong>
+            </button>
             <small title={item.fullName}>{item.fullName}</small>
           </span>
-        </button>
+        </div>
         <button
           type="button"
           className="icon-button small heart"
