@@ -36,7 +36,7 @@ Result<SoftwareInventory> inventory(runtime::Poisonable<Storage>& storage, const
   {
     auto held = lock_storage(storage);
     if (!held) return std::move(held).take_error();
-    repos = catalog_repositories((*held)->catalog);
+    repos = catalog_repositories((*held)->catalog());
     projects = (*held)->projects;
   }
   for (const auto& [repo, cask] : macos::packages(mac, architecture)) {

@@ -113,7 +113,7 @@ Result<Charts> refresh(const Sources& sources, bool manual) {
   {
     auto held = lock_storage(sources.storage);
     if (!held) return std::move(held).take_error();
-    names = catalog_names((*held)->catalog);
+    names = catalog_names((*held)->catalog());
     chart = Charts::cached((*held)->connection);
   }
 

@@ -49,35 +49,42 @@ X509_STORE* system_store() {
 
 }  // namespace
 
-Result<std::shared_ptr<const TrustStore>> TrustStore::make(
-    const std::optional<Authorities>& extra) {
-  X509_STORE* system = system_store();
-  if (system == nullptr) return fail("无法初始化网络库");
-  if (!extra) {
-    X509_STORE_up_ref(system);
-    return std::shared_ptr<const TrustStore>(
-        new TrustStore(std::unique_ptr<X509_STORE, Free>(system)));
-  }
-  // A store of its own, starting from the certificates already read from the system bundle,
-  // with the system's hashed folder looked up as needed and the extra authorities added.
-  std::unique_ptr<X509_STORE, Free> own(X509_STORE_new());
-  if (!own) return fail("无法初始化网络库");
-  X509_STORE_lock(system);
-  STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(system);
-  for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
-    if (X509* certificate = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i)))
-      X509_STORE_add_cert(own.get(), certificate);
-  }
-  X509_STORE_unlock(system);
-  if (X509_LOOKUP* folder = X509_STORE_add_lookup(own.get(), X509_LOOKUP_hash_dir()))
-    X509_LOOKUP_add_dir(folder, nullptr, X509_FILETYPE_DEFAULT);
-  extra->add_to(own.get());
-  ERR_clear_error();
-  return std::shared_ptr<const TrustStore>(new TrustStore(std::move(own)));
+std::shared_ptr<const TrustStore> TrustStore::make(std::optional<Authorities> extra) {
+  return std::shared_ptr<const TrustStore>(new TrustStore(std::move(extra)));
+}
+
+X509_STORE* TrustStore::store() const {
+  std::call_once(made_, [this] {
+    X509_STORE* system = system_store();
+    if (system == nullptr) return;
+    if (!extra_) {
+      X509_STORE_up_ref(system);
+      store_.reset(system);
+      return;
+    }
+    // A store of its own, starting from the certificates already read from the system bundle,
+    // with the system's hashed folder looked up as needed and the extra authorities added.
+    std::unique_ptr<X509_STORE, Free> own(X509_STORE_new());
+    if (!own) return;
+    X509_STORE_lock(system);
+    STACK_OF(X509_OBJECT)* objects = X509_STORE_get0_objects(system);
+    for (int i = 0; i < sk_X509_OBJECT_num(objects); ++i) {
+      if (X509* certificate = X509_OBJECT_get0_X509(sk_X509_OBJECT_value(objects, i)))
+        X509_STORE_add_cert(own.get(), certificate);
+    }
+    X509_STORE_unlock(system);
+    if (X509_LOOKUP* folder = X509_STORE_add_lookup(own.get(), X509_LOOKUP_hash_dir()))
+      X509_LOOKUP_add_dir(folder, nullptr, X509_FILETYPE_DEFAULT);
+    extra_->add_to(own.get());
+    ERR_clear_error();
+    store_ = std::move(own);
+  });
+  return store_.get();
 }
 
 void TrustStore::install(SSL_CTX* context) const {
-  SSL_CTX_set1_cert_store(context, store_.get());
+  // A new context's own store is empty.
+  if (X509_STORE* made = store()) SSL_CTX_set1_cert_store(context, made);
 }
 
 }  // namespace net

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -29,20 +30,25 @@ class Authorities {
 
 // The authorities one client trusts: the system's, read once per process, and the client's
 // extra ones. Every TLS connection of the client shares it, so no connection reads the system
-// bundle again. Safe from any thread.
+// bundle again; nothing is read before the first connection needs it. Safe from any thread.
 class TrustStore {
  public:
-  static Result<std::shared_ptr<const TrustStore>> make(const std::optional<Authorities>& extra);
+  static std::shared_ptr<const TrustStore> make(std::optional<Authorities> extra);
 
-  // Makes this the trust store of a TLS context.
+  // Makes this the trust store of a TLS context. A store that could not be made leaves the
+  // context trusting no authority.
   void install(SSL_CTX* context) const;
 
  private:
   struct Free {
     void operator()(X509_STORE* store) const { X509_STORE_free(store); }
   };
-  explicit TrustStore(std::unique_ptr<X509_STORE, Free> store) : store_(std::move(store)) {}
-  std::unique_ptr<X509_STORE, Free> store_;
+  explicit TrustStore(std::optional<Authorities> extra) : extra_(std::move(extra)) {}
+  X509_STORE* store() const;
+
+  std::optional<Authorities> extra_;
+  mutable std::once_flag made_;
+  mutable std::unique_ptr<X509_STORE, Free> store_;
 };
 
 }  // namespace net

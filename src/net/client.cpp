@@ -92,9 +92,7 @@ Result<Client> Client::build(ClientOptions options, const NetConfig& config) {
     if (!authorities) return std::move(authorities).take_error();
     extra.emplace(std::move(*authorities));
   }
-  Result<std::shared_ptr<const TrustStore>> trust = TrustStore::make(extra);
-  if (!trust) return std::move(trust).take_error();
-  settings->trust = std::move(*trust);
+  settings->trust = TrustStore::make(std::move(extra));
   return Client(std::move(settings));
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 Result<ReleaseOrigin> origin_of(const Context& context, const Storage& storage,
                                 std::string_view repo) {
-  return release_origin(repo, storage.catalog.apps, *storage.projects, context.endpoints,
+  return release_origin(repo, storage.catalog().apps, *storage.projects, context.endpoints,
                         context.arch);
 }
 

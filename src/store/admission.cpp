@@ -32,7 +32,7 @@ bool is_project(const Storage& storage, std::string_view repo) {
 
 Status Storage::require(std::string_view repo) const {
   if (store::valid_repo(repo) &&
-      catalog_has(catalog, [&](const std::string& name) { return name == repo; })) {
+      catalog_has(catalog(), [&](const std::string& name) { return name == repo; })) {
     return {};
   }
   return fail(std::string(not_listed));
@@ -45,7 +45,7 @@ Status Storage::require_directory(std::string_view repo) const {
 
 Status Storage::require_external(std::string_view repo) const {
   if (auto valid = repository::validate(repo); !valid) return valid;
-  if (catalog_has(catalog,
+  if (catalog_has(catalog(),
                   [&](const std::string& name) { return text::ascii_iequal(name, repo); }) ||
       std::any_of(projects->begin(), projects->end(),
                   [&](const std::string& name) { return text::ascii_iequal(name, repo); })) {

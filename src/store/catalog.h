@@ -32,6 +32,8 @@ struct Catalog {
   // Compact JSON with the keys "generatedAt", "apps", "platforms" in this order; app objects
   // with their keys sorted. Fails only with the JSON writer's own text.
   Result<std::string> to_json() const;
+  // Reads back what `to_json` wrote; fails with "目录格式无效" for any other text.
+  static Result<Catalog> from_json(std::string_view text);
 };
 
 namespace catalog {
@@ -58,10 +60,31 @@ struct Builtin {
   std::string_view github;     // curated list of projects
   std::string_view practical;  // curated list of practical applications
   std::string_view projects;   // the project index: repository to category tags
+  // What `prepare` makes of the texts above, worked out once by the data generator; empty
+  // when not prepared, and then worked out from the texts where it is needed.
+  std::string_view windows_names = {};
+  std::string_view working = {};
 };
 
-// The data sets built into the program. Safe from any thread.
+// The data sets built into the program, prepared. Safe from any thread.
 const Builtin& builtin();
+
+// What the working catalog needs of the built-in texts, worked out ahead of time.
+struct Prepared {
+  // A JSON array: the repositories that the Windows catalog gives a valid Windows download,
+  // in its order. This is all the working catalog takes from that catalog.
+  std::string windows_names;
+  // The working catalog of the main catalog alone (`load` with nothing stored), as `to_json`
+  // writes it.
+  std::string working;
+};
+
+// The repositories that the Windows catalog gives a valid Windows download, in its order: the
+// prepared list when there is one, else read from the Windows catalog (failing as `parse` does).
+Result<std::vector<std::string>> windows_repositories(const Builtin& builtin);
+
+// Works both out of the texts, ignoring any prepared ones; fails as `load` does.
+Result<Prepared> prepare(const Builtin& texts);
 
 // Turns a main catalog parsed for macOS into the working catalog: strips the keys only the
 // curated lists may supply, adds the Windows-only downloads to `platforms`, merges the curated

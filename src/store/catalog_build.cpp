@@ -91,10 +91,9 @@ Result<Catalog> build(Catalog main, const Builtin& builtin) {
     return main.platforms[found == spelled.end() ? full_name : found->second];
   };
 
-  auto windows = parse(builtin.windows, Platform::Windows);
+  auto windows = windows_repositories(builtin);
   if (!windows) return std::move(windows).take_error();
-  for (const json::Value& app : windows->apps) {
-    const std::string& full_name = *text_member(app, "fullName");
+  for (const std::string& full_name : *windows) {
     std::vector<Platform>& list = list_for(full_name, text::ascii_lower(full_name));
     if (!holds(list, Platform::Windows)) list.insert(list.begin(), Platform::Windows);
   }

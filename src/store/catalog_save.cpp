@@ -10,7 +10,7 @@ Result<Catalog> Storage::save_catalog(std::string_view text, const catalog::Buil
   auto built = catalog::build(std::move(*parsed), builtin);
   if (!built) return std::move(built).take_error();
   // Byte order; a text that is a prefix of the other is the smaller one.
-  if (built->generated_at < catalog.generated_at) {
+  if (built->generated_at < catalog().generated_at) {
     return fail("远端目录时间较早，已保留本地版本");
   }
   auto written = built->to_json();
@@ -20,7 +20,7 @@ Result<Catalog> Storage::save_catalog(std::string_view text, const catalog::Buil
     if (!statement) return std::move(statement).take_error();
     if (auto done = statement->bind(1, text).execute(); !done) return std::move(done).take_error();
   }
-  catalog = *built;
+  working = *built;
   catalog_text = std::make_shared<const std::string>(std::move(*written));
   return std::move(*built);
 }

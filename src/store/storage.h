@@ -62,9 +62,14 @@ class Storage {
   // catalog, stores the text as cache row 1 and makes the built catalog current.
   Result<Catalog> save_catalog(std::string_view text, const catalog::Builtin& builtin);
 
+  // The working catalog. A library opened on the built-in catalog's prepared text reads the
+  // catalog from that text only when it is first asked for.
+  Catalog& catalog();
+  const Catalog& catalog() const;
+
   db::Connection connection;
-  Catalog catalog;
-  // The compact JSON of `catalog`, written once whenever the catalog is made.
+  mutable std::optional<Catalog> working;  // empty until `catalog()` reads `catalog_text`
+  // The compact JSON of the catalog, written once whenever the catalog is made.
   std::shared_ptr<const std::string> catalog_text;
   update::Installer installer;
   std::shared_ptr<const catalog::ProjectIndex> projects;

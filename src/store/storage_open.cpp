@@ -1,7 +1,10 @@
 #include <sqlite3.h>
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "store/storage.h"
 
@@ -121,16 +124,39 @@ Result<Storage> Storage::open(db::Connection connection, const catalog::Builtin&
   auto projects = catalog::parse_project_index(builtin.projects);
   if (!projects) return std::move(projects).take_error();
 
+  auto index = std::make_shared<const catalog::ProjectIndex>(std::move(*projects));
   const auto stored = stored_catalog(connection);
+  if (!stored && !builtin.working.empty()) {
+    return Storage{std::move(connection), std::nullopt,
+                   std::make_shared<const std::string>(builtin.working), update::Installer{},
+                   std::move(index)};
+  }
   auto working = catalog::load(builtin, stored ? std::optional<std::string_view>(*stored)
                                                : std::optional<std::string_view>());
   if (!working) return std::move(working).take_error();
   auto text = working->to_json();
   if (!text) return std::move(text).take_error();
-
   return Storage{std::move(connection), std::move(*working),
                  std::make_shared<const std::string>(std::move(*text)), update::Installer{},
-                 std::make_shared<const catalog::ProjectIndex>(std::move(*projects))};
+                 std::move(index)};
+}
+
+Catalog& Storage::catalog() {
+  return const_cast<Catalog&>(std::as_const(*this).catalog());
+}
+
+const Catalog& Storage::catalog() const {
+  if (!working) {
+    // The prepared text is checked against the built-in data when it is made; one that does not
+    // read is a broken build.
+    auto read = Catalog::from_json(*catalog_text);
+    if (!read) {
+      std::fputs("bundled catalog\n", stderr);
+      std::terminate();
+    }
+    working = std::move(*read);
+  }
+  return *working;
 }
 
 Result<Storage> Storage::open_file(const std::filesystem::path& path,

@@ -182,14 +182,18 @@ TEST(Startup, TheSplicedAnswerKeepsEveryByteOfTheWrittenTree) {
     const char* name;
     fixtures::LibraryData data;
   };
-  for (const Case& c : {Case{"small data", {}}, Case{"shipped data", full}}) {
+  fixtures::LibraryData prepared = full;
+  prepared.windows_names = shipped.windows_names;
+  prepared.working = shipped.working;
+  for (const Case& c :
+       {Case{"small data", {}}, Case{"shipped data", full}, Case{"prepared data", prepared}}) {
     SCOPED_TRACE(c.name);
     apptest::Core core("1", {}, {}, c.data);
     const auto answer_now = [&] {
       auto answer = app::dispatch(core.services, "startup", json::Value::object());
       EXPECT_TRUE(answer.ok()) << answer.error();
       auto storage = lock_storage(core.services->storage);
-      return std::pair(answer.ok() ? *answer : std::string(), (*storage)->catalog);
+      return std::pair(answer.ok() ? *answer : std::string(), (*storage)->catalog());
     };
     const auto [fresh, fresh_catalog] = answer_now();
     EXPECT_EQ(fresh, tree_answer(fresh, fresh_catalog));

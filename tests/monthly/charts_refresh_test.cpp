@@ -321,7 +321,7 @@ TEST(ChartsRefresh, AnAppGoneFromTheCatalogLosesItsEntryOnlyPastTheCoolDown) {
   ASSERT_TRUE(run.run().ok());
   {
     auto held = lock_storage(*run.storage);
-    (*held)->catalog.apps.pop_back();
+    (*held)->catalog().apps.pop_back();
   }
   run.now = start + 10;  // fresh: nothing changes
   auto stopped = run.run();
@@ -341,7 +341,7 @@ TEST(ChartsRefresh, AnEmptyCatalogAsksNothingAndSaysSo) {
   ChartRun run(apps_with_stars({5}));
   {
     auto held = lock_storage(*run.storage);
-    (*held)->catalog.apps.clear();
+    (*held)->catalog().apps.clear();
   }
   auto answer = run.run(false);
   ASSERT_TRUE(answer.ok()) << answer.error();

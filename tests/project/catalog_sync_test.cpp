@@ -97,17 +97,17 @@ TEST_F(CatalogSync, OlderEqualNewerAndInvalidCatalogs) {
     Storage& after = **guard;
     if (c.error.empty()) {
       ASSERT_TRUE(answer) << c.name << ": " << answer.error();
-      EXPECT_EQ(*answer, *after.catalog.to_json()) << c.name;
+      EXPECT_EQ(*answer, *after.catalog().to_json()) << c.name;
       EXPECT_EQ(json::parse(*answer)->at("generatedAt"), json::parse(c.text)->at("generatedAt"));
-      EXPECT_EQ(fixtures::app_names(after.catalog),
+      EXPECT_EQ(fixtures::app_names(after.catalog()),
                 (std::vector<std::string>{"acme/Rocket", "new/Thing"}))
           << c.name;
       EXPECT_EQ(stored(after), c.text) << c.name;
       EXPECT_EQ(calls, 1) << c.name;
     } else {
       EXPECT_EQ(answer ? "accepted" : answer.error(), c.error) << c.name;
-      EXPECT_EQ(after.catalog.generated_at, builtin_at) << c.name;
-      EXPECT_EQ(fixtures::app_names(after.catalog), std::vector<std::string>{"acme/Rocket"});
+      EXPECT_EQ(after.catalog().generated_at, builtin_at) << c.name;
+      EXPECT_EQ(fixtures::app_names(after.catalog()), std::vector<std::string>{"acme/Rocket"});
       EXPECT_EQ(stored(after), std::nullopt) << c.name;
       EXPECT_EQ(calls, 0) << c.name;
     }
@@ -132,7 +132,7 @@ TEST_F(CatalogSync, DownloadFailuresChangeNothing) {
     auto answer = sync();
     EXPECT_EQ(answer ? "accepted" : answer.error(), c.error);
   }
-  EXPECT_EQ(held()->catalog.generated_at, builtin_at);
+  EXPECT_EQ(held()->catalog().generated_at, builtin_at);
   EXPECT_EQ(stored(*held()), std::nullopt);
   EXPECT_EQ(forgotten, 0);
 }
@@ -149,8 +149,8 @@ TEST_F(CatalogSync, AcceptedCatalogOutlivesARestart) {
   EXPECT_EQ(seen[0].header("Accept"), "");
 
   Storage reopened = library.open();
-  EXPECT_EQ(reopened.catalog.generated_at, "2025-09-01T00:00:00.000Z");
-  EXPECT_EQ(fixtures::app_names(reopened.catalog), std::vector<std::string>{"new/Thing"});
+  EXPECT_EQ(reopened.catalog().generated_at, "2025-09-01T00:00:00.000Z");
+  EXPECT_EQ(fixtures::app_names(reopened.catalog()), std::vector<std::string>{"new/Thing"});
 }
 
 TEST_F(CatalogSync, APoisonedConfirmationLockLeavesTheNewCatalogCurrent) {
@@ -160,7 +160,7 @@ TEST_F(CatalogSync, APoisonedConfirmationLockLeavesTheNewCatalogCurrent) {
   auto answer = sync();
   EXPECT_EQ(answer ? "accepted" : answer.error(), "数据暂时不可用");
   EXPECT_EQ(forgotten, 1);
-  EXPECT_EQ(held()->catalog.generated_at, "2025-09-01T00:00:00.000Z");
+  EXPECT_EQ(held()->catalog().generated_at, "2025-09-01T00:00:00.000Z");
   EXPECT_EQ(stored(*held()), text);
 }
 
@@ -173,7 +173,7 @@ TEST_F(CatalogSync, APoisonedStorageLockStoresNothing) {
   EXPECT_EQ(forgotten, 0);
   Storage reopened = library.open();
   EXPECT_EQ(stored(reopened), std::nullopt);
-  EXPECT_EQ(reopened.catalog.generated_at, builtin_at);
+  EXPECT_EQ(reopened.catalog().generated_at, builtin_at);
 }
 
 TEST_F(CatalogSync, AFailedStoreKeepsTheCurrentCatalog) {
@@ -184,7 +184,7 @@ TEST_F(CatalogSync, AFailedStoreKeepsTheCurrentCatalog) {
               fakes::answer(200, catalog_text({app("new", "Thing")}, "2025-09-01T00:00:00.000Z")));
   auto answer = sync();
   EXPECT_EQ(answer ? "accepted" : answer.error(), "cache is read-only");
-  EXPECT_EQ(held()->catalog.generated_at, builtin_at);
+  EXPECT_EQ(held()->catalog().generated_at, builtin_at);
   EXPECT_EQ(forgotten, 0);
 }
 

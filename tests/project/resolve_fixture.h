@@ -100,7 +100,7 @@ class ResolveTest : public HttpTest {
   void set_catalog(std::vector<json::Value> apps, catalog::ProjectIndex projects = {}) {
     auto held = lock_storage(storage);
     if (!held) throw std::runtime_error(held.error());
-    (*held)->catalog.apps = std::move(apps);
+    (*held)->catalog().apps = std::move(apps);
     (*held)->projects = std::make_shared<const catalog::ProjectIndex>(std::move(projects));
   }
 

@@ -86,8 +86,8 @@ TEST_F(Admission, ADownloadOutsideTheListsNeedsAPublishedDigest) {
 }
 
 TEST_F(Admission, ACatalogAppWithoutATextNameTakesNoPart) {
-  storage.catalog.apps.push_back(json::Value{{"fullName", 5}});
-  storage.catalog.apps.push_back(json::Value::array());
+  storage.catalog().apps.push_back(json::Value{{"fullName", 5}});
+  storage.catalog().apps.push_back(json::Value::array());
   EXPECT_EQ(answer(storage.require("acme/Rocket")), kAdmitted);
   EXPECT_EQ(answer(storage.require("other/App")), kNotListed);
 }

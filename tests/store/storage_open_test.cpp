@@ -36,7 +36,7 @@ TEST(StorageOpen, CreatesTheSchemaOfAFreshLibrary) {
   const auto columns = transfer_columns(storage);
   ASSERT_FALSE(columns.empty());
   EXPECT_EQ(columns.back(), "directory");
-  EXPECT_EQ(fixtures::app_names(storage.catalog), std::vector<std::string>{"acme/Rocket"});
+  EXPECT_EQ(fixtures::app_names(storage.catalog()), std::vector<std::string>{"acme/Rocket"});
   EXPECT_FALSE(storage.installer.busy);
   EXPECT_EQ(integer(storage, "PRAGMA foreign_keys"), 1);
   EXPECT_EQ(integer(storage, "PRAGMA busy_timeout"), 3000);
@@ -134,19 +134,32 @@ TEST(StorageOpen, ChoosesTheStoredCatalogUnlessItIsOlderOrInvalid) {
        fixtures::catalog_text({fixtures::app("other", "App", {"windows"})}, builtin_time),
        "acme/Rocket"},
   };
-  for (const auto& c : cases) {
-    fixtures::Library library;
-    {
+  // Built-in data prepared as the data generator prepares it chooses the same way.
+  for (const bool prepared : {false, true}) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(prepared ? "prepared" : "not prepared");
+      fixtures::Library library;
+      if (prepared) {
+        auto made = catalog::prepare(library.data.builtin());
+        ASSERT_TRUE(made.ok()) << made.error();
+        library.data.windows_names = made->windows_names;
+        library.data.working = made->working;
+      }
+      {
+        auto storage = library.open();
+        EXPECT_EQ(fixtures::app_names(storage.catalog()), std::vector<std::string>{"acme/Rocket"});
+        EXPECT_TRUE(storage.catalog().platforms.contains("winonly/Tool"));
+        auto insert = storage.connection.prepare("INSERT INTO cache(id,payload) VALUES(1,?1)");
+        insert->bind(1, std::string_view(c.stored));
+        ASSERT_TRUE(insert->execute());
+      }
       auto storage = library.open();
-      auto insert = storage.connection.prepare("INSERT INTO cache(id,payload) VALUES(1,?1)");
-      insert->bind(1, std::string_view(c.stored));
-      ASSERT_TRUE(insert->execute());
+      const auto names = fixtures::app_names(storage.catalog());
+      ASSERT_FALSE(names.empty()) << c.what;
+      EXPECT_EQ(names.front(), c.chosen) << c.what;
+      EXPECT_EQ(*storage.catalog_text, *storage.catalog().to_json()) << c.what;
+      EXPECT_EQ(integer(storage, "SELECT count(*) FROM cache WHERE id=1"), 1) << c.what;
     }
-    auto storage = library.open();
-    const auto names = fixtures::app_names(storage.catalog);
-    ASSERT_FALSE(names.empty()) << c.what;
-    EXPECT_EQ(names.front(), c.chosen) << c.what;
-    EXPECT_EQ(integer(storage, "SELECT count(*) FROM cache WHERE id=1"), 1) << c.what;
   }
 }
 

@@ -1,6 +1,7 @@
 // Makes the built-in data sets from the public sources and the team's curation:
 //   catalog_data <sources folder> <curation folder> <output folder>
-// and writes catalog.json, windows.json, github.json, practical.json and casks.json.
+// and writes catalog.json, windows.json, github.json, practical.json and casks.json, and from
+// them windows_names.json and working_catalog.json (`catalog::prepare`).
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include "datasets.h"
 #include "licenses.h"
 #include "sources.h"
+#include "store/catalog.h"
 
 namespace {
 
@@ -46,11 +48,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", files.error().c_str());
     return 1;
   }
+  // What the program would otherwise work out of the catalogs at every start.
+  const auto prepared = catalog::prepare({.main = files->catalog,
+                                          .windows = files->windows,
+                                          .github = files->github,
+                                          .practical = files->practical,
+                                          .projects = {}});
+  if (!prepared) {
+    std::fprintf(stderr, "working catalog: %s\n", prepared.error().c_str());
+    return 1;
+  }
   const std::filesystem::path out = argv[3];
   for (const auto& [name, text] :
        {std::pair{"catalog.json", &files->catalog}, std::pair{"windows.json", &files->windows},
         std::pair{"github.json", &files->github}, std::pair{"practical.json", &files->practical},
-        std::pair{"casks.json", &files->casks}}) {
+        std::pair{"casks.json", &files->casks},
+        std::pair{"windows_names.json", &prepared->windows_names},
+        std::pair{"working_catalog.json", &prepared->working}}) {
     if (!write_file(out / name, *text)) {
       std::fprintf(stderr, "cannot write %s\n", (out / name).string().c_str());
       return 1;

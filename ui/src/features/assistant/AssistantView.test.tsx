@@ -60,7 +60,7 @@ function show(config = defaultSettings('offline'), revision = 0) {
 const type = (text: string) => fireEvent.change(screen.getByLabelText('描述需求'), { target: { value: text } });
 const submit = () => act(async () => fireEvent.keyDown(screen.getByLabelText('描述需求'), { key: 'Enter' }));
 const request = (at: number) => (host.calls[at].args as { request: { task: string; input: string } }).request;
-const cards = () => screen.queryAllByRole('button', { name: /^查看 .* 详情$/ }).map((button) => button.textContent);
+const cards = () => [...document.querySelectorAll('.repo-card .repo-name')].map((button) => button.textContent);
 
 describe('AssistantView', () => {
   it('without a model searches GitHub with the collapsed query and calls no model', async () => {
@@ -77,6 +77,9 @@ describe('AssistantView', () => {
     expect(screen.getByText('GitHub 公开仓库 · 录制 教学 视频')).toBeTruthy();
     expect(screen.getByRole('heading', { level: 2, name: /GitHub 搜索结果/ }).textContent).toBe('GitHub 搜索结果 3 个项目');
     expect(cards()).toEqual(['a/one', 'b/two', 'c/three']);
+    expect(screen.getByRole('button', { name: '查看 a/one 详情' }).textContent).toBe('a/one');
+    expect(screen.getByText('1,234', { selector: '.repo-card:first-child .stars' })).toBeTruthy();
+    expect(screen.getAllByText('C · 2026-11-02')).toHaveLength(3);
     expect(screen.getAllByText('该项目暂无简介')).toHaveLength(2);
     expect(screen.queryByRole('status')).toBeNull();
   });
@@ -176,10 +179,14 @@ describe('AssistantView', () => {
     expect(screen.getByText(/并将需求和候选简介发给 硅基流动，最多调用两次模型/)).toBeTruthy();
   });
 
-  it('shows the local match for the trimmed text until the text changes', async () => {
+  it('shows the local match for the trimmed text in place of a search, until the text changes', async () => {
     show();
     type('  OBS  ');
+    host.expect('find_repositories', found());
+    await submit();
+    expect(cards()).toHaveLength(3);
     fireEvent.click(screen.getByRole('button', { name: '查找本地目录' }));
+    expect(cards()).toEqual([]);
     expect(screen.getByRole('heading', { name: /^本地匹配/ })).toBeTruthy();
     expect(screen.getByRole('button', { name: '查看 OBS Studio 详情' })).toBeTruthy();
     expect(screen.queryByText('看懂项目与更新')).toBeNull();

@@ -44,6 +44,11 @@ export function AssistantView({ items, actions, assistant }: ViewInputs['assista
     setLocal('');
     setSearch({ id: ids.current, query, revision: assistant.revision });
   };
+  // The local match takes the place of a shown online search, as a new search takes its place.
+  const findLocal = () => {
+    setSearch(null);
+    setLocal(text.trim());
+  };
   const keyDown = (event: KeyboardEvent<HTMLTextAreaElement>) => {
     if (event.key !== 'Enter' || event.shiftKey || event.nativeEvent.isComposing || event.keyCode === 229) return;
     event.preventDefault();
@@ -77,7 +82,7 @@ export function AssistantView({ items, actions, assistant }: ViewInputs['assista
                 <X size={14} aria-hidden="true" />
               </button>
             )}
-            <button type="button" className="link" disabled={blank} onClick={() => setLocal(text.trim())}>
+            <button type="button" className="link" disabled={blank} onClick={findLocal}>
               查找本地目录
             </button>
             <button type="button" className="primary" disabled={blank} onClick={submit}>

@@ -1,9 +1,10 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { FakeBridge } from '../../shell/fakeBridge';
 import { AiReviewPanel } from './AiReviewPanel';
 import { assistantState } from '../../shell/testData';
 import { defaultSettings, type ModelSettings } from './modelSettings';
+import { useAssistant } from './useAssistant';
 
 let host: FakeBridge;
 beforeEach(() => {
@@ -87,6 +88,22 @@ describe('AiReviewPanel', () => {
     await press('确认发送并筛选推荐');
     expect(seen).toEqual(['bad', 'good']);
     expect(assistant.cache.get(input)).toBeUndefined();
+  });
+
+  it('asks for consent again once the settings are saved', async () => {
+    const { result } = renderHook(() => useAssistant());
+    act(() => result.current.save(custom));
+    host.expect('ask_ai', { ok: true, json: '"一个录屏工具。"' });
+    const first = render(<AiReviewPanel assistant={result.current} task="project" input={input} />);
+    await press('确认发送并解读项目');
+    first.unmount();
+    const second = render(<AiReviewPanel assistant={result.current} task="project" input={input} />);
+    expect(screen.getByText('一个录屏工具。')).toBeTruthy();
+    second.unmount();
+    act(() => result.current.save({ ...custom }));
+    render(<AiReviewPanel assistant={result.current} task="project" input={input} />);
+    expect(screen.queryByText('一个录屏工具。')).toBeNull();
+    expect(screen.getByRole('button', { name: '确认发送并解读项目' })).toBeTruthy();
   });
 
   it('shows nothing without a model', () => {
