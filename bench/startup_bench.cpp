@@ -1,13 +1,19 @@
-// Cold start of the real window to the boot screen's `startup` answer, and the memory of the
-// whole program (the main process and WebKit's web and network processes) with the interface
-// idle, against headless Chromium loading the same built interface page in the same run.
+// Cold start of the real window to the boot screen leaving its reading state (the interface's
+// first `startup` answer shown), and the memory of the whole program (the main process and
+// WebKit's web and network processes) with the interface idle, against two peers started in the
+// same run: a minimal GTK 3 + WebKitGTK window whose page sends one message to the host and shows
+// its answer (the engine's own share of the time), and headless Chromium loading the same built
+// interface page.
 //
-// Both sides are timed from the moment their process is started (for the window: the WebDriver
-// request that launches it) until a script in the page sees the boot screen leave its reading
-// state, and both have their memory read the same way from /proc of the whole process tree
-// (every process the run started but the display server and the driver). Chromium gets the
-// page's files as they lie on disk through a loopback server: the built page addresses its
-// script as /assets/…, which under file:// would point at the root of the disk.
+// The two windows run as they do for a user, with no driver inside: each is timed from the
+// moment its process is started until its window shows content on the screen (the interface's
+// sidebar, the minimal page's answer), watched on the X server. Chromium is timed from its start
+// until a script in the page sees the boot screen leave its reading state; without the window's
+// bridge the page shows its failure sentence, which is the same page leaving its reading state.
+// Memory is read the same way for all three from /proc of the whole process tree (every process
+// the run started but the display server). Chromium gets the page's files as they lie on disk
+// through a loopback server: the built page addresses its script as /assets/…, which under
+// file:// would point at the root of the disk.
 
 #include <fcntl.h>
 #include <httplib.h>
@@ -34,8 +40,8 @@
 
 #include "startup/devtools_pipe.h"
 #include "startup/process_group.h"
+#include "startup/screen_watch.h"
 #include "startup/tree_memory.h"
-#include "support/ports.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -45,7 +51,9 @@ using namespace startup_bench;
 using Json = nlohmann::json;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
+constexpr int kWidth = 1220;  // the window's size; the minimal window takes the same
+constexpr int kHeight = 830;
 constexpr auto kIdle = std::chrono::seconds(3);  // before the memory is read
 constexpr auto kPatience = std::chrono::seconds(30);
 const char* const kChromium = "/usr/lib/chromium/chromium";
@@ -140,63 +148,33 @@ std::string start_display(std::optional<ProcessGroup>& server) {
   return number.empty() ? "" : ":" + number;
 }
 
-// One start of the window through WebKitWebDriver, which launches it with `--automation`.
-std::optional<Sample> run_window(const std::string& display, pid_t display_server) {
+// One start of a window program, timed from its start until its window shows content on the
+// screen; the memory of all its processes read once it has been idle for a while.
+std::optional<Sample> run_window(const std::string& program, const std::string& display,
+                                 ScreenWatch& screen, pid_t display_server) {
   testkit::TempDir home;
   auto variables = fresh_home(home);
   variables.emplace_back("DISPLAY", display);
-  const int port = testkit::free_port();
-  ProcessGroup driver({"/usr/bin/WebKitWebDriver", "--port=" + std::to_string(port)},
-                      {environment_with(variables), {}, true});
-  if (!driver.started()) {
-    std::fprintf(stderr, "WebKitWebDriver did not start\n");
-    return std::nullopt;
-  }
-  httplib::Client client("127.0.0.1", port);
-  client.set_connection_timeout(2, 0);
-  client.set_read_timeout(std::chrono::duration_cast<std::chrono::seconds>(kPatience).count(), 0);
-  const auto ready_by = Clock::now() + std::chrono::seconds(20);
-  while (!client.Get("/status")) {
-    if (Clock::now() > ready_by) {
-      std::fprintf(stderr, "WebKitWebDriver did not answer\n");
-      return std::nullopt;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-
-  const Json capabilities{{"capabilities",
-                           {{"alwaysMatch",
-                             {{"webkitgtk:browserOptions",
-                               {{"binary", TAVELO_BINARY}, {"args", {"--automation"}}}}}}}}};
-  const Json script{{"script", "const done = arguments[0]; " + kSettled + ".then(done);"},
-                    {"args", Json::array()}};
-
+  screen.reset();
   const auto begun = Clock::now();
-  const httplib::Result created = client.Post("/session", capabilities.dump(), "application/json");
-  const Json session = created ? Json::parse(created->body, nullptr, false) : Json();
-  const std::string id = session.is_object() && session["value"].is_object()
-                             ? session["value"].value("sessionId", "")
-                             : "";
-  if (id.empty()) {
-    std::fprintf(stderr, "the window did not start under WebKitWebDriver\n");
+  ProcessGroup window({program}, {environment_with(variables), {}, true});
+  if (!window.started()) {
+    std::fprintf(stderr, "%s did not start\n", program.c_str());
     return std::nullopt;
   }
-  const httplib::Result answered =
-      client.Post("/session/" + id + "/execute/async", script.dump(), "application/json");
+  const auto shown = screen.wait_for_content(kWidth, kHeight, begun + kPatience);
+  if (!shown) {
+    std::fprintf(stderr, "%s showed nothing\n", program.c_str());
+    return std::nullopt;
+  }
   Sample sample;
-  sample.milliseconds = since(begun);
-  const Json answer = answered ? Json::parse(answered->body, nullptr, false) : Json();
-  sample.state = answer.is_object() && answer["value"].is_string()
-                     ? answer["value"].get<std::string>()
-                     : "no answer";
-
+  sample.milliseconds = std::chrono::duration<double, std::milli>(*shown - begun).count();
+  sample.state = "shown";
   std::this_thread::sleep_for(kIdle);
-  sample.memory =
-      memory_of(process_tree_except(::getpid(), {::getpid(), display_server, driver.pid()}));
-  client.Delete("/session/" + id);
-  if (!driver.end()) std::fprintf(stderr, "WebKitWebDriver's processes had to be killed\n");
+  sample.memory = memory_of(process_tree_except(::getpid(), {::getpid(), display_server}));
+  if (!window.end()) std::fprintf(stderr, "%s had to be killed\n", program.c_str());
   if (!end_strays({display_server}))
-    std::fprintf(stderr, "the window left processes that had to be killed\n");
+    std::fprintf(stderr, "%s left processes that had to be killed\n", program.c_str());
   return sample;
 }
 
@@ -209,6 +187,7 @@ std::optional<Sample> run_chromium(const std::string& page, pid_t display_server
   std::vector<std::string> argv{kChromium,
                                 "--headless",
                                 "--disable-gpu",
+                                "--window-size=1220,830",
                                 "--disable-quic",
                                 "--no-first-run",
                                 "--disable-background-networking",
@@ -285,24 +264,33 @@ std::optional<Sample> run_chromium(const std::string& page, pid_t display_server
   return sample;
 }
 
+// The best (smallest) and the median of one field over the runs.
+struct Figures {
+  double best = 0;
+  double median = 0;
+};
+
 template <class Field>
-double median(const std::vector<Sample>& samples, Field field) {
+std::optional<Figures> figures(const std::vector<Sample>& samples, Field field) {
+  if (samples.empty()) return std::nullopt;
   std::vector<double> values;
   for (const Sample& sample : samples) values.push_back(field(sample));
   std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  return Figures{values.front(), values[values.size() / 2]};
 }
 
-void print_row(const char* what, const char* unit, double ours, std::optional<double> peer) {
-  if (peer) {
-    std::printf("%-30s %10.1f %-3s %10.1f %-3s %8.2f\n", what, ours, unit, *peer, unit,
-                ours / *peer);
-  } else {
-    std::printf("%-30s %10.1f %-3s %14s %8s\n", what, ours, unit, "-", "-");
-  }
+void print_figures(const char* who, const std::optional<Figures>& seen) {
+  if (seen) std::printf("  %-28s %10.1f %10.1f\n", who, seen->best, seen->median);
 }
 
-// The states each side ended in, once per distinct state.
+void print_ratio(const char* who, const std::optional<Figures>& ours,
+                 const std::optional<Figures>& peer) {
+  if (ours && peer)
+    std::printf("  %-28s %10.2f %10.2f\n", who, ours->best / peer->best,
+                ours->median / peer->median);
+}
+
+// The states a side ended in, once per distinct state.
 std::string states(const std::vector<Sample>& samples) {
   std::vector<std::string> seen;
   for (const Sample& sample : samples) {
@@ -312,6 +300,12 @@ std::string states(const std::vector<Sample>& samples) {
   std::string joined;
   for (const std::string& state : seen) joined += (joined.empty() ? "" : ", ") + state;
   return joined;
+}
+
+void print_sample(const char* who, const std::optional<Sample>& sample) {
+  if (sample)
+    std::printf(" | %s %7.1f ms %6.1f MiB PSS (%d processes)", who, sample->milliseconds,
+                sample->memory.pss_mib, sample->memory.processes);
 }
 
 void on_signal(int) {
@@ -359,49 +353,70 @@ int main() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   const std::string page = "http://127.0.0.1:" + std::to_string(server_port) + "/index.html";
 
-  // One uncounted start of each first, so both find their program files in the page cache.
+  std::optional<ScreenWatch> screen = ScreenWatch::open(display);
+  if (!screen) {
+    std::fprintf(stderr, "cannot watch the display %s\n", display.c_str());
+    return 1;
+  }
+
+  // One uncounted start of each first, so all find their program files in the page cache. The
+  // three alternate within each round, so that a busy moment of the machine meets all of them.
   std::vector<Sample> ours;
-  std::vector<Sample> peer;
+  std::vector<Sample> minimal;
+  std::vector<Sample> browser;
   bool failed = false;
   for (int run = 0; run <= kRuns && !failed; ++run) {
-    const std::optional<Sample> window = run_window(display, display_server->pid());
-    const std::optional<Sample> browser =
+    const std::optional<Sample> window =
+        run_window(TAVELO_BINARY, display, *screen, display_server->pid());
+    const std::optional<Sample> engine =
+        run_window(TAVELO_MINIMAL_WINDOW, display, *screen, display_server->pid());
+    const std::optional<Sample> chromium_sample =
         chromium ? run_chromium(page, display_server->pid()) : std::nullopt;
-    failed = !window || (chromium && !browser);
+    failed = !window || !engine || (chromium && !chromium_sample);
     if (failed || run == 0) continue;
     ours.push_back(*window);
-    std::printf("run %d: Tavelo %7.1f ms %6.1f MiB PSS (%d processes)", run, window->milliseconds,
-                window->memory.pss_mib, window->memory.processes);
-    if (browser) {
-      peer.push_back(*browser);
-      std::printf(" | Chromium %7.1f ms %6.1f MiB PSS (%d processes)", browser->milliseconds,
-                  browser->memory.pss_mib, browser->memory.processes);
-    }
+    minimal.push_back(*engine);
+    if (chromium_sample) browser.push_back(*chromium_sample);
+    std::printf("run %d", run);
+    print_sample("Tavelo", window);
+    print_sample("minimal window", engine);
+    print_sample("Chromium", chromium_sample);
     std::printf("\n");
   }
   server.stop();
   serving.join();
+  screen.reset();
   display_server.reset();
   end_strays({});
   if (failed) return 1;
 
-  const auto peer_median = [&](auto field) -> std::optional<double> {
-    if (peer.empty()) return std::nullopt;
-    return median(peer, field);
-  };
   const auto time = [](const Sample& sample) { return sample.milliseconds; };
   const auto pss = [](const Sample& sample) { return sample.memory.pss_mib; };
   const auto rss = [](const Sample& sample) { return sample.memory.rss_mib; };
+  const auto distinct = [](const Sample& sample) { return sample.memory.distinct_mib; };
   std::printf(
-      "\nmedians of %d runs, each with a fresh data folder; memory read %lld s after the boot "
-      "screen settled\n",
+      "\n%d runs, each with a fresh data folder; memory read %lld s after the content showed\n",
       kRuns, static_cast<long long>(kIdle.count()));
-  std::printf("%-30s %14s %14s %8s\n", "", "Tavelo", "Chromium", "ratio");
-  print_row("cold start to startup answer", "ms", median(ours, time), peer_median(time));
-  print_row("memory, PSS of all processes", "MiB", median(ours, pss), peer_median(pss));
-  print_row("memory, RSS summed (shared x n)", "MiB", median(ours, rss), peer_median(rss));
-  std::printf("boot screen left reading with: Tavelo %s", states(ours).c_str());
-  if (!peer.empty()) std::printf("; Chromium %s", states(peer).c_str());
-  std::printf("\n");
+  std::printf("%-30s %10s %10s\n", "", "best", "median");
+  const struct {
+    const char* title;
+    double (*field)(const Sample&);
+  } rows[] = {{"start to the startup answer shown, ms", time},
+              {"memory, PSS of all processes, MiB", pss},
+              {"memory, RSS summed (shared x n), MiB", rss},
+              {"memory, distinct pages of all processes, MiB", distinct}};
+  for (const auto& row : rows) {
+    const auto tavelo = figures(ours, row.field);
+    const auto engine = figures(minimal, row.field);
+    const auto chromium_figures = figures(browser, row.field);
+    std::printf("%s\n", row.title);
+    print_figures("Tavelo", tavelo);
+    print_figures("minimal window", engine);
+    print_figures("Chromium", chromium_figures);
+    print_ratio("Tavelo / minimal window", tavelo, engine);
+    print_ratio("Tavelo / Chromium", tavelo, chromium_figures);
+  }
+  if (!browser.empty())
+    std::printf("Chromium's page left reading with: %s\n", states(browser).c_str());
   return 0;
 }

@@ -1,12 +1,17 @@
 #include "startup/tree_memory.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 
 namespace startup_bench {
 
@@ -35,6 +40,50 @@ std::multimap<pid_t, pid_t> children_by_parent() {
   return children;
 }
 
+// Adds the page frames of a process's resident pages to `frames`, read from its pagemap for
+// each mapping that has resident pages; false when the frame numbers are hidden.
+bool add_frames(pid_t process, std::unordered_set<std::uint64_t>& frames) {
+  const std::string folder = "/proc/" + std::to_string(process);
+  std::ifstream smaps(folder + "/smaps");
+  const int pagemap = ::open((folder + "/pagemap").c_str(), O_RDONLY | O_CLOEXEC);
+  if (!smaps || pagemap < 0) {
+    if (pagemap >= 0) ::close(pagemap);
+    return true;  // gone meanwhile
+  }
+  const long page = ::sysconf(_SC_PAGESIZE);
+  bool visible = true;
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+  std::string line;
+  while (std::getline(smaps, line)) {
+    const std::size_t dash = line.find('-');
+    if (dash != std::string::npos && dash < 17 && line.find(' ') > dash) {
+      start = std::stoull(line.substr(0, dash), nullptr, 16);
+      end = std::stoull(line.substr(dash + 1, line.find(' ') - dash - 1), nullptr, 16);
+      continue;
+    }
+    if (line.rfind("Rss:", 0) != 0 || std::stol(line.substr(4)) == 0) continue;
+    std::vector<std::uint64_t> entries(1024);
+    for (std::uint64_t at = start; at < end;) {
+      const std::size_t count =
+          std::min<std::uint64_t>(entries.size(), (end - at) / static_cast<std::uint64_t>(page));
+      const ssize_t got = ::pread(pagemap, entries.data(), count * sizeof(std::uint64_t),
+                                  static_cast<off_t>(at / page * sizeof(std::uint64_t)));
+      if (got <= 0) break;
+      const std::size_t read = static_cast<std::size_t>(got) / sizeof(std::uint64_t);
+      for (std::size_t i = 0; i < read; ++i) {
+        if (!(entries[i] >> 63)) continue;  // not present
+        const std::uint64_t frame = entries[i] & ((std::uint64_t{1} << 55) - 1);
+        if (frame == 0) visible = false;
+        frames.insert(frame);
+      }
+      at += read * static_cast<std::uint64_t>(page);
+    }
+  }
+  ::close(pagemap);
+  return visible;
+}
+
 }  // namespace
 
 std::vector<pid_t> process_tree(pid_t root) {
@@ -59,7 +108,10 @@ Memory memory_of(const std::vector<pid_t>& processes) {
   Memory memory;
   double pss_kib = 0;
   double rss_kib = 0;
+  std::unordered_set<std::uint64_t> frames;
+  bool visible = true;
   for (pid_t process : processes) {
+    visible = add_frames(process, frames) && visible;
     std::ifstream rollup("/proc/" + std::to_string(process) + "/smaps_rollup");
     if (!rollup) continue;
     bool counted = false;
@@ -80,6 +132,9 @@ Memory memory_of(const std::vector<pid_t>& processes) {
   }
   memory.pss_mib = pss_kib / 1024;
   memory.rss_mib = rss_kib / 1024;
+  if (visible)
+    memory.distinct_mib =
+        static_cast<double>(frames.size()) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1048576;
   return memory;
 }
 

@@ -15,6 +15,11 @@ std::vector<pid_t> process_tree_except(pid_t root, const std::vector<pid_t>& lef
 struct Memory {
   double pss_mib = 0;  // proportional set size: shared pages split among the processes sharing them
   double rss_mib = 0;  // resident set size, summed: shared pages counted in every process
+  // The distinct physical pages of all the processes: each page once, however many of them (or
+  // of the other programs on the machine) map it. Unlike PSS it does not shrink when other
+  // programs happen to share the same libraries. Zero when the page frames cannot be read
+  // (they need root).
+  double distinct_mib = 0;
   int processes = 0;
 };
 

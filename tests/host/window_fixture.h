@@ -164,6 +164,15 @@ class Window : public ::testing::Test {
   void shot(const std::string& session, const std::string& name) {
     const char* folder = std::getenv("TAVELO_SHOTS");
     if (!folder) return;
+    // Drawn without compositing, the view takes the driver's screenshot at its next paint, which
+    // an idle page never makes: an invisible pixel changes colour for a second so that it paints.
+    script(session,
+           "const dot = document.createElement('div'); dot.style.cssText = 'position: fixed; "
+           "left: 0; top: 0; width: 1px; height: 1px; pointer-events: none'; "
+           "document.body.append(dot); let frame = 0; const paint = () => { "
+           "dot.style.background = frame % 2 ? 'rgba(255, 0, 0, 0)' : 'rgba(0, 0, 255, 0)'; "
+           "if (++frame < 60) requestAnimationFrame(paint); else dot.remove(); }; "
+           "requestAnimationFrame(paint); arguments[0](true)");
     const Json answer = call("GET", "/session/" + session + "/screenshot", std::nullopt);
     if (!answer["value"].is_string()) return;
     const std::string text = answer["value"].get<std::string>();
