@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -185,17 +187,16 @@ TEST_F(Window, ACommandSentWhileTheLibraryOpensIsAnsweredOnceItIsOpen) {
   end_session(session);
 }
 
-TEST_F(Window, AFailedSetUpIsReportedOnceAndEndsStartUp) {
-  // A folder where the library file belongs: the database cannot be opened.
-  std::filesystem::create_directories(home_ / "data" / "app.tavelo.desktop" / "library.db");
+// Starts the program as a user would, without WebDriver, and waits for it to end; its wait
+// status, or -1. Its standard error stream goes to the file `errors`.
+int launch_to_end(const std::filesystem::path& errors) {
   const std::string program = TAVELO_BINARY;
-  const std::string errors = (home_ / "errors").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   std::vector<char*> argv = {const_cast<char*>(program.c_str()), nullptr};
   // Under LeakSanitizer the system libraries of the window opened before the failure still
-  // hold their caches when the process ends early; they are not this test's subject.
+  // hold their caches when the process ends early; they are not these tests' subject.
   std::vector<std::string> variables;
   for (char** variable = environ; *variable != nullptr; ++variable) {
     if (!std::string_view(*variable).starts_with("ASAN_OPTIONS="))
@@ -208,17 +209,67 @@ TEST_F(Window, AFailedSetUpIsReportedOnceAndEndsStartUp) {
   for (std::string& variable : variables) environment.push_back(variable.data());
   environment.push_back(nullptr);
   pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.data()),
-            0);
+  const int spawned =
+      posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environment.data());
   posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) return -1;
   int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status));
+  if (::waitpid(pid, &status, 0) != pid) return -1;
+  return status;
+}
+
+std::string text_of_file(const std::filesystem::path& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+TEST_F(Window, AFailedSetUpIsReportedOnceAndEndsStartUp) {
+  // A folder where the library file belongs: the database cannot be opened.
+  std::filesystem::create_directories(home_ / "data" / "app.tavelo.desktop" / "library.db");
+  const int status = launch_to_end(home_ / "errors");
+  ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 101);
-  std::ifstream in(errors);
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string text = text_of_file(home_ / "errors");
   EXPECT_TRUE(text.starts_with("Tavelo failed to set up: ")) << text;
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+TEST_F(Window, ASecondLaunchIsHandedOverWithoutTouchingTheFirstOnesLibrary) {
+  const std::string session = start_session();
+  ASSERT_FALSE(session.empty());
+  ASSERT_TRUE(wait_for([&] {
+    return script(session, "arguments[0](document.querySelector('.shell[data-ready]') !== null)") ==
+           true;
+  }));
+  // A transfer that the first instance is running: a start of its own would mark it interrupted.
+  const std::filesystem::path library = home_ / "data" / "app.tavelo.desktop" / "library.db";
+  sqlite3* raw = nullptr;
+  ASSERT_EQ(sqlite3_open(library.c_str(), &raw), SQLITE_OK);
+  std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+  sqlite3_busy_timeout(db.get(), 5000);
+  ASSERT_EQ(sqlite3_exec(db.get(),
+                         "INSERT INTO transfers(id,repo,name,size,status) "
+                         "VALUES(7,'acme/Rocket','Rocket.dmg',1,'downloading')",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+
+  const int status = launch_to_end(home_ / "errors");
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(text_of_file(home_ / "errors"), "");
+  std::string kept;
+  sqlite3_exec(
+      db.get(), "SELECT status||' '||message FROM transfers WHERE id=7",
+      [](void* out, int, char** values, char**) {
+        *static_cast<std::string*>(out) = values[0] != nullptr ? values[0] : "";
+        return 0;
+      },
+      &kept, nullptr);
+  EXPECT_EQ(kept, "downloading ");
+  // The first instance still answers.
+  EXPECT_EQ(script(session, "window.__tavelo.invoke('get_setup_lists', {}).then(arguments[0])"),
+            "[]");
+  end_session(session);
 }
 
 }  // namespace
