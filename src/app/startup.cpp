@@ -20,9 +20,8 @@ json::Ordered Machine::to_json() const {
 }
 
 std::string Startup::to_json() const {
+  const std::string written_charts = json::write(charts::to_json(charts));
   json::Ordered rest = json::Ordered::object();
-  rest["charts"] = charts::to_json(charts);
-  rest["monthly"] = monthly::to_json(monthly);
   rest["saved"] = saved;
   json::Ordered records = json::Ordered::array();
   for (const auto& transfer : history) records.push_back(transfer.to_json());
@@ -31,8 +30,12 @@ std::string Startup::to_json() const {
   const std::string written = json::write(rest);
   // `rest` is an object with members, so its text opens with '{' and goes on with a member.
   std::string out = "{\"catalog\":";
-  out.reserve(out.size() + catalog->size() + written.size());
+  out.reserve(catalog->size() + written_charts.size() + monthly.size() + written.size() + 40);
   out += *catalog;
+  out += ",\"charts\":";
+  out += written_charts;
+  out += ",\"monthly\":";
+  out += monthly;
   out += ',';
   out.append(written, 1);
   return out;
@@ -46,7 +49,7 @@ Result<Startup> startup(Services& services) {
   Startup payload;
   payload.catalog = storage.catalog_text;
   payload.charts = Charts::cached(storage.connection);
-  payload.monthly = Monthly::cached(storage.connection);
+  payload.monthly = Monthly::cached_json(storage.connection);
 
   auto saved = storage.saved();
   if (!saved) return std::move(saved).take_error();

@@ -32,13 +32,13 @@ struct Machine {
 struct Startup {
   std::shared_ptr<const std::string> catalog;  // the working catalog's compact JSON
   Charts charts;
-  Monthly monthly;
+  std::string monthly;  // the monthly list's compact JSON
   std::vector<std::string> saved;
   std::vector<Transfer> history;
   Machine machine;
 
   // Compact JSON with the keys "catalog", "charts", "monthly", "saved", "history", "machine"
-  // in this order; the catalog's text goes in as it is.
+  // in this order; the catalog's and the monthly list's texts go in as they are.
   std::string to_json() const;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "monthly/monthly.h"
@@ -12,5 +13,9 @@ const std::vector<Issue>& builtin_issues();
 
 // A copy of the built-in issues as a list with `checked` 0.
 Monthly builtin();
+
+// The JSON of `builtin()`, written from the embedded text without reading it. Safe from any
+// thread.
+std::string builtin_json();
 
 }  // namespace monthly

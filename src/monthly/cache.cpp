@@ -8,25 +8,36 @@
 
 namespace {
 
-// The stored list, or nothing when there is no row or it cannot be read.
-std::optional<Monthly> stored(db::Connection& connection) {
+// The stored text, or nothing when there is no row or it cannot be read.
+std::optional<std::string> stored_text(db::Connection& connection) {
   auto statement = connection.prepare("SELECT payload FROM cache WHERE id=3");
   if (!statement) return std::nullopt;
   auto row = statement->step();
   if (!row || !*row) return std::nullopt;
   auto payload = statement->text(0);
   if (!payload) return std::nullopt;
+  return std::move(*payload);
+}
+
+// The stored list when it reads and is complete.
+std::optional<Monthly> stored(db::Connection& connection) {
+  const auto payload = stored_text(connection);
+  if (!payload) return std::nullopt;
   auto list = monthly::read_monthly(*payload);
-  if (!list) return std::nullopt;
+  if (!list || !list->is_complete()) return std::nullopt;
   return std::move(*list);
 }
 
 }  // namespace
 
 Monthly Monthly::cached(db::Connection& connection) {
-  auto list = stored(connection);
-  if (list && list->is_complete()) return std::move(*list);
+  if (auto list = stored(connection)) return std::move(*list);
   return monthly::builtin();
+}
+
+std::string Monthly::cached_json(db::Connection& connection) {
+  if (auto list = stored(connection)) return json::write(monthly::to_json(*list));
+  return monthly::builtin_json();
 }
 
 Status Monthly::save(db::Connection& connection, const Monthly& list) {

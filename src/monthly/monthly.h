@@ -44,6 +44,8 @@ struct Monthly {
   // The stored list (row 3 of `cache`) when it reads and is complete, else the built-in list.
   // Never fails. The caller holds the storage lock.
   static Monthly cached(db::Connection& connection);
+  // The JSON of `cached`, with the built-in list written from its embedded text, unread.
+  static std::string cached_json(db::Connection& connection);
 
   // Replaces row 3 of `cache` with the list; a failure answers the database's own text.
   // The caller holds the storage lock.

@@ -164,8 +164,11 @@ TEST_F(Window, ACommandSentWhileTheLibraryOpensIsAnsweredOnceItIsOpen) {
   EXPECT_EQ(script(session, "arguments[0](document.querySelector('.shell[data-ready]') !== null)"),
             false);
   // Only a reader that is waiting lets a writer open without waiting.
-  const int pipe = ::open(dirs.c_str(), O_WRONLY | O_NONBLOCK);
-  ASSERT_GE(pipe, 0) << "the library's opening is not reading the user-dirs file";
+  int pipe = -1;
+  ASSERT_TRUE(wait_for([&] {
+    pipe = ::open(dirs.c_str(), O_WRONLY | O_NONBLOCK);
+    return pipe >= 0;
+  })) << "the library's opening is not reading the user-dirs file";
   const std::string line = "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n";
   ASSERT_EQ(::write(pipe, line.data(), line.size()), static_cast<ssize_t>(line.size()));
   ::close(pipe);

@@ -33,6 +33,13 @@ class MonthlyCache : public ::testing::Test {
     ASSERT_TRUE(statement->bind(1, std::string_view(payload)).execute().ok());
   }
 
+  // The JSON form answers what the list form answers, written the same way.
+  void expect_same_json(const std::string& trace = "") {
+    EXPECT_EQ(Monthly::cached_json(*connection),
+              json::write(monthly::to_json(Monthly::cached(*connection))))
+        << trace;
+  }
+
   std::string stored_payload() {
     auto statement = connection->prepare("SELECT payload FROM cache WHERE id=3");
     EXPECT_TRUE(statement.ok());
@@ -66,6 +73,7 @@ TEST_F(MonthlyCache, AnEmptyLibraryGivesTheBuiltinList) {
   ASSERT_EQ(list.issues.size(), 24u);
   EXPECT_EQ(list.issues.front().number, 128u);
   EXPECT_EQ(stored_payload(), "");
+  expect_same_json();
 }
 
 TEST_F(MonthlyCache, SavedListComesBackWithItsCheckedTime) {
@@ -73,6 +81,7 @@ TEST_F(MonthlyCache, SavedListComesBackWithItsCheckedTime) {
   ASSERT_TRUE(Monthly::save(*connection, list).ok());
   EXPECT_EQ(stored_payload(), json::write(monthly::to_json(list)));
   EXPECT_EQ(Monthly::cached(*connection), list);
+  expect_same_json();
 }
 
 TEST_F(MonthlyCache, UnusableStoredListsGiveTheBuiltinList) {
@@ -95,17 +104,20 @@ TEST_F(MonthlyCache, UnusableStoredListsGiveTheBuiltinList) {
     store_payload(payload);
     EXPECT_EQ(Monthly::cached(*connection), monthly::builtin()) << payload.substr(0, 60);
     EXPECT_EQ(stored_payload(), payload) << "the row is left as it was";
+    expect_same_json(payload.substr(0, 60));
   }
 }
 
 TEST_F(MonthlyCache, APayloadOfAnotherTypeGivesTheBuiltinList) {
   ASSERT_TRUE(connection->execute_batch("INSERT INTO cache(id,payload) VALUES(3,x'7b7d')").ok());
   EXPECT_EQ(Monthly::cached(*connection), monthly::builtin());
+  expect_same_json();
 }
 
 TEST_F(MonthlyCache, AMissingTableGivesTheBuiltinList) {
   ASSERT_TRUE(connection->execute_batch("DROP TABLE cache").ok());
   EXPECT_EQ(Monthly::cached(*connection), monthly::builtin());
+  expect_same_json();
   const Status saved = Monthly::save(*connection, grown_list());
   ASSERT_FALSE(saved.ok());
   EXPECT_NE(saved.error().find("no such table: cache"), std::string::npos) << saved.error();

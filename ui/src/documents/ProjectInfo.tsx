@@ -1,5 +1,8 @@
 import { ArrowRight, LoaderCircle, RotateCw } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
+import { usageSteps } from '../data';
+import { ProjectBrief } from '../shared/assistant/ProjectBrief';
+import type { AssistantState } from '../shared/assistant/useAssistant';
 import { featureTags, similarApps, type CatalogItem } from '../shared/catalog';
 import { ProjectIcon } from '../shared/ProjectIcon';
 import { failureText } from '../shell/commands';
@@ -17,30 +20,45 @@ type Info = Answer<'monthly_info'>;
 
 // A catalog item, or a project of a monthly issue (with `issue`, and `info` from `monthly_info`).
 export type InfoItem = Pick<CatalogItem, 'fullName' | 'title' | 'summary'> &
-  Partial<Pick<CatalogItem, 'description' | 'topics' | 'screenshots' | 'projectIssue' | 'stars' | 'search'>> & {
+  Partial<Pick<CatalogItem, 'description' | 'topics' | 'screenshots' | 'projectIssue' | 'stars' | 'search' | 'license' | 'downloads'>> & {
     issue?: number;
     info?: Info;
   };
 
-type Tab = 'intro' | 'guide' | 'notes';
+type Tab = 'intro' | 'guide' | 'notes' | 'brief';
+
+// Projects whose later usage paragraphs are not for macOS.
+const firstStepOnly = new Set(['clash-verge-rev/clash-verge-rev', 'Genymobile/scrcpy']);
+
+// A beginner's usage steps of a project from the table (exact name), for this platform.
+export function guideSteps(
+  table: Readonly<Record<string, readonly string[]>>,
+  fullName: string,
+  platform: string,
+): readonly string[] | undefined {
+  const steps = Object.hasOwn(table, fullName) ? table[fullName] : undefined;
+  return steps && platform === 'macos' && firstStepOnly.has(fullName) ? steps.slice(0, 1) : steps;
+}
 
 // The source line of release notes: its origin, tag and date.
 export const notesSource = (tag: string, published: string) => ['GitHub Releases', tag, published.slice(0, 10)].filter(Boolean).join(' · ');
 
 // The lower half of a project's details: tabs with its highlights, screenshots, similar
-// projects and README, the usage section and the release notes.
+// projects and README, the usage guide, the release notes and the brief.
 export function ProjectInfo({
   item,
   items,
   open,
   result,
   platform,
+  assistant,
 }: {
   item: InfoItem;
   items: readonly CatalogItem[];
   open: (item: CatalogItem) => void;
   result?: Release;
   platform: string;
+  assistant: AssistantState;
 }) {
   const [tab, setTab] = useState<Tab>('intro');
   const [doc, setDoc] = useState<{ key: string; value: Doc } | null>(null);
@@ -80,9 +98,11 @@ export function ProjectInfo({
   const release = result && result.notes.trim() && !result.held ? result : null;
   const infoNotes = item.info?.notes.trim() ? item.info : null;
   const hasNotes = !!release || !!infoNotes;
-  const hasGuide = !!excerpt;
-  const shown: Tab = (tab === 'notes' && !hasNotes) || (tab === 'guide' && !hasGuide) ? 'intro' : tab;
-  void platform;
+  const steps = guideSteps(usageSteps, item.fullName, platform);
+  const hasGuide = !!steps || !!excerpt;
+  const hasBrief = !assistant.disabled;
+  const shown: Tab =
+    (tab === 'notes' && !hasNotes) || (tab === 'guide' && !hasGuide) || (tab === 'brief' && !hasBrief) ? 'intro' : tab;
 
   const choose = (next: Tab) => {
     setTab(next);
@@ -92,6 +112,7 @@ export function ProjectInfo({
     { key: 'intro', label: '项目介绍', shows: true },
     { key: 'guide', label: '使用教程', shows: hasGuide },
     { key: 'notes', label: '更新日志', shows: hasNotes },
+    { key: 'brief', label: 'AI 解读', shows: hasBrief },
   ];
 
   let status = null;
@@ -179,6 +200,14 @@ export function ProjectInfo({
         </div>
       )}
       {!monthlyProject && readmeView(shown === 'intro')}
+      {shown === 'guide' && steps && (
+        <div className="document usage-steps">
+          <p className="doc-source">Tavelo · 快速上手</p>
+          {steps.map((step, at) => (
+            <p key={at}>{step}</p>
+          ))}
+        </div>
+      )}
       {shown === 'guide' && excerpt && document && monthlyProject && (
         <div className="document">
           <p className="doc-source">{`GitHub · ${document.path} 使用节选`}</p>
@@ -200,8 +229,16 @@ export function ProjectInfo({
           visible={shown === 'notes'}
           toolbar={toolbar}
           notes={notesSource(release.tag, release.published)}
+          brief={
+            hasBrief
+              ? (translated) => (
+                  <ProjectBrief item={item} release={{ tag: release.tag, notes: release.notes, translated }} assistant={assistant} />
+                )
+              : undefined
+          }
         />
       )}
+      {shown === 'brief' && <ProjectBrief item={item} readme={document?.text} assistant={assistant} />}
     </div>
   );
 }

@@ -417,6 +417,7 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
         onDownload={receive}
         toast={toast.text}
         notice={notice}
+        assistant={assistant}
       />
     ) : (
       <Toast text={toast.text} />
@@ -495,7 +496,7 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
         </main>
       </div>
       {overlay}
-      {Reader && <Reader monthly={monthly} items={allItems} actions={actions} />}
+      {Reader && <Reader monthly={monthly} items={allItems} actions={actions} assistant={assistant} />}
       {assistant.open && <ModelSettingsDialog assistant={assistant} />}
     </div>
   );

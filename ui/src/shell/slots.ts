@@ -153,6 +153,7 @@ export interface DetailsInputs {
   onDownload: (transfer: Transfer) => void;
   toast: string;
   notice: (text: string) => void;
+  assistant: AssistantState;
 }
 
 export interface PublicDetailsInputs {
@@ -168,6 +169,7 @@ export interface MonthlyDialogInputs {
   monthly: MonthlyState;
   items: CatalogItem[];
   actions: Actions;
+  assistant: AssistantState;
 }
 
 export interface ShellSlots {

@@ -31,6 +31,7 @@ const items = catalog([
   app('p0deje/Maccy', 'Maccy', '记住复制过的内容', 200, { license: 'MIT' }),
   app('jeffvli/feishin', 'Feishin', '连接自建服务器的音乐播放器', 150),
   app('iina/iina', 'IINA', '', 100),
+  app('a/fetch', 'Fetch', '支持多线程的下载工具', 20),
   app('Zettlr/Zettlr', 'Zettlr', '用 Markdown 写作和整理文献', 50, { license: 'GPL-3.0-or-later' }),
 ]);
 
@@ -170,11 +171,15 @@ describe('matchNeed', () => {
 
   it('answers a brand with the options the catalog holds, each with its fit text, and nothing else', () => {
     const results = matchNeed(items, '我想找 Notion 的开源替代品');
-    const expected = ['siyuan-note/siyuan', 'AppFlowy-IO/AppFlowy']
-      .filter((repo) => alternativePairs[repo.toLowerCase()])
-      .map((repo) => ({ item: byName(repo), reason: alternativePairs[repo.toLowerCase()].fit }));
-    expect(results).toEqual(expected);
-    expect(titles(results)).not.toContain('Notion Export');
+    expect(results).toEqual(
+      ['siyuan-note/siyuan', 'AppFlowy-IO/AppFlowy'].map((repo) => ({
+        item: byName(repo),
+        reason: alternativePairs[repo.toLowerCase()].fit,
+      })),
+    );
+    // The catalog holds no option of 下载管理: nothing, though an item would match 下载器.
+    expect(matchNeed(items, '有没有迅雷的替代，要一个下载器')).toEqual([]);
+    expect(titles(matchNeed(items, '要一个下载器'))).toEqual(['Fetch']);
     expect(matchNeed(items, '替代 TeamViewer')).toEqual([
       { item: byName('rustdesk/rustdesk'), reason: alternativePairs['rustdesk/rustdesk'].fit },
     ]);

@@ -8,6 +8,7 @@ import { ProjectIcon } from '../../shared/ProjectIcon';
 import { failureText, invokeCommand } from '../../shell/commands';
 import type { Answer } from '../../shell/answers';
 import type { DetailsInputs } from '../../shell/slots';
+import { AlternativeInfo } from './AlternativeInfo';
 import { DetailsFrame } from './DetailsFrame';
 import { LazyProjectInfo } from './lazyDocuments';
 import { systemRequirement } from './systemRequirement';
@@ -89,7 +90,7 @@ function MirrorLinks({ asset, notice }: { asset: Asset; notice: (text: string) =
 // The details of one catalog application: facts, the confirmed release and its file, the
 // download and Homebrew actions, and the project's documents in the right-hand column.
 export function ProjectDetails(props: DetailsInputs & Software) {
-  const { item, catalog, items, machine, actions, focusFile, transfer, close, downloads, onDownload, toast, notice } = props;
+  const { item, catalog, items, machine, actions, focusFile, transfer, close, downloads, onDownload, toast, notice, assistant } = props;
   const installing = props.installing ?? '';
   const checking = props.checking ?? false;
   const managed = props.managed ?? false;
@@ -407,13 +408,14 @@ export function ProjectDetails(props: DetailsInputs & Software) {
           )}
         </dl>
         {projectIssue !== undefined && <p className="hint">月刊摘录按 CC BY-NC-ND 4.0 授权。</p>}
+        <AlternativeInfo item={item} />
         <button type="button" className="link" onClick={() => void github(false)}>
           访问 GitHub 仓库 <ExternalLink size={14} aria-hidden="true" />
         </button>
       </aside>
       <section className="details-docs">
         <Suspense fallback={<p className="hint">正在加载项目介绍…</p>}>
-          <LazyProjectInfo item={panelItem} items={items} platform={platform} open={actions.open} result={release ?? undefined} />
+          <LazyProjectInfo item={panelItem} items={items} platform={platform} open={actions.open} result={release ?? undefined} assistant={assistant} />
         </Suspense>
       </section>
       {toast && (

@@ -4,7 +4,7 @@ import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { listCatalog } from '../../shared/catalog';
 import { FakeBridge } from '../../shell/fakeBridge';
 import type { Actions, DetailsInputs } from '../../shell/slots';
-import { startupPayload, transferRecord } from '../../shell/testData';
+import { assistantState, startupPayload, transferRecord } from '../../shell/testData';
 import type { Catalog } from '../../shell/types';
 import { LazyProjectInfo } from './lazyDocuments';
 import { ProjectDetails } from './ProjectDetails';
@@ -18,7 +18,7 @@ beforeAll(async () => {
   window.__tavelo = first;
   render(
     <Suspense fallback={null}>
-      <LazyProjectInfo item={{ fullName: 'a/b', title: 'b', summary: '' }} items={[]} open={() => {}} platform="macos" />
+      <LazyProjectInfo item={{ fullName: 'a/b', title: 'b', summary: '' }} items={[]} open={() => {}} platform="macos" assistant={assistantState()} />
     </Suspense>,
   );
   await waitFor(() => expect(first.pending).toBe(0), { timeout: 20000 });
@@ -91,6 +91,7 @@ function inputs(changes: Partial<DetailsInputs> = {}): DetailsInputs {
     onDownload: () => {},
     toast: '',
     notice: (text) => toasts.push(text),
+    assistant: assistantState(),
     ...changes,
   };
 }
@@ -146,7 +147,9 @@ describe('ProjectDetails', () => {
     await act(async () => {});
     await waitFor(() => screen.getByRole('button', { name: '更新日志' }));
     fireEvent.click(screen.getByRole('button', { name: '更新日志' }));
-    expect(screen.getByText('Fixed bugs')).toBeDefined();
+    expect(screen.getByText('Fixed bugs', { selector: '.prose p' })).toBeDefined();
+    // The release brief stands above the notes.
+    expect(screen.getByText('Fixed bugs', { selector: '.project-brief li' })).toBeDefined();
     host.expect('translate_notes', { ok: false, error: 'Command translate_notes not found' });
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '翻译成中文' })));
     expect(screen.getByRole('alert').textContent).toBe('Command translate_notes not found');
@@ -158,6 +161,38 @@ describe('ProjectDetails', () => {
     expect(screen.queryByRole('button', { name: '更新日志' })).toBeNull();
     expect(screen.getByRole('button', { name: '项目介绍' }).getAttribute('aria-pressed')).toBe('true');
     expect(screen.getByText('A small tool for people')).toBeDefined();
+  });
+  it.each([
+    { case: 'an option of a scenario', license: 'LGPL-3.0-only', shown: true },
+    { case: 'the same repository under another licence', license: 'GPL-3.0', shown: false },
+  ])('gives $case the alternatives reference: $shown', async ({ license, shown }) => {
+    const app = { fullName: 'peazip/PeaZip', name: 'PeaZip', stars: 0, license, topics: [], downloads: { macos: { file: true } } };
+    const items = listCatalog([app], 'macos');
+    host.expect('readme', ok(readme('An archiver')));
+    host.expect('release', ok(release('11.2.0', ['peazip.dmg'])));
+    render(<ProjectDetails {...inputs({ items, item: items[0], catalog: { ...catalog(), apps: [app] } })} />);
+    await settle();
+    const box = document.querySelector('.details-side details.alternative-info');
+    if (!shown) {
+      expect(box).toBeNull();
+      return;
+    }
+    expect(box!.hasAttribute('open')).toBe(false);
+    expect(box!.querySelector('summary')!.textContent).toBe('替代参考 · WinRAR / WinZip');
+    expect(box!.textContent).toBe(
+      '替代参考 · WinRAR / WinZip简体中文 · 上手难度 · 较容易适合批量解压 RAR、ZIP 等归档，也能创建 7Z 和 ZIP 压缩包。迁移提醒内置工具可解压 RAR。需要新建 RAR 时，请先确认对方能否改收 ZIP 或 7Z。',
+    );
+    // It stands after the specifications, before the repository link.
+    const side = [...document.querySelector('.details-side')!.children];
+    expect(side.indexOf(box!)).toBe(side.indexOf(document.querySelector('.details-side .specs')!) + 1);
+  });
+
+  it('gives an item that is no option no alternatives reference', async () => {
+    host.expect('readme', ok(readme('Hello')));
+    host.expect('release', ok(release('v1', ['tool.dmg'])));
+    render(<ProjectDetails {...inputs()} />);
+    await settle();
+    expect(document.querySelector('.alternative-info')).toBeNull();
   });
 });
 

@@ -5,7 +5,7 @@ import { ProjectDialog } from './ProjectDialog';
 import './monthly.css';
 
 // The open monthly dialog: an issue's reader, or a project's dialog with the reader over it.
-export function MonthlyDialogs({ monthly, items, actions }: MonthlyDialogInputs) {
+export function MonthlyDialogs({ monthly, items, actions, assistant }: MonthlyDialogInputs) {
   const { dialog, close = () => undefined } = monthly;
   const [reading, setReading] = useState(false);
   useEffect(() => setReading(false), [dialog]);
@@ -26,6 +26,7 @@ export function MonthlyDialogs({ monthly, items, actions }: MonthlyDialogInputs)
           actions.open(item);
         }}
         platform={actions.platform}
+        assistant={assistant}
         read={() => setReading(true)}
         close={close}
       />

@@ -5,6 +5,7 @@ import type { CatalogItem } from '../../shared/catalog';
 import { projectDescription } from '../../shared/monthly';
 import { ProjectIcon } from '../../shared/ProjectIcon';
 import { isRepoId, openRepo } from '../../shared/routes';
+import type { AssistantState } from '../../shared/assistant/useAssistant';
 import type { Answer } from '../../shell/answers';
 import { failureText, invokeCommand } from '../../shell/commands';
 import { LazyProjectInfo } from './lazyDocuments';
@@ -20,6 +21,7 @@ export function ProjectDialog({
   items,
   open,
   platform,
+  assistant,
   read,
   close,
 }: {
@@ -29,6 +31,7 @@ export function ProjectDialog({
   items: readonly CatalogItem[];
   open: (item: CatalogItem) => void;
   platform: string;
+  assistant: AssistantState;
   read: () => void;
   close: () => void;
 }) {
@@ -135,6 +138,7 @@ export function ProjectDialog({
               items={items}
               open={open}
               platform={platform}
+              assistant={assistant}
             />
           </Suspense>
         </div>
