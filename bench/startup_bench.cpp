@@ -82,6 +82,7 @@ const std::string kSettled = R"JS(new Promise((resolve) => {
 
 struct Sample {
   double milliseconds = 0;
+  double middle_milliseconds = 0;  // the window's middle first drawn (the boot screen)
   std::string state;
   Memory memory;
 };
@@ -168,7 +169,11 @@ std::optional<Sample> run_window(const std::string& program, const std::string& 
     return std::nullopt;
   }
   Sample sample;
-  sample.milliseconds = std::chrono::duration<double, std::milli>(*shown - begun).count();
+  const auto after = [&](Clock::time_point at) {
+    return std::chrono::duration<double, std::milli>(at - begun).count();
+  };
+  sample.milliseconds = after(shown->content);
+  if (shown->middle) sample.middle_milliseconds = after(*shown->middle);
   sample.state = "shown";
   std::this_thread::sleep_for(kIdle);
   sample.memory = memory_of(process_tree_except(::getpid(), {::getpid(), display_server}));
@@ -415,6 +420,21 @@ int main() {
     print_figures("Chromium", chromium_figures);
     print_ratio("Tavelo / minimal window", tavelo, engine);
     print_ratio("Tavelo / Chromium", tavelo, chromium_figures);
+  }
+  // Where the window's time goes: up to its page's first drawing (engine, page script, boot
+  // screen) and from there to the answer shown (the `startup` answer and the first view).
+  const bool boot_seen = std::all_of(ours.begin(), ours.end(), [](const Sample& sample) {
+    return sample.middle_milliseconds > 0;
+  });
+  if (boot_seen) {
+    const auto boot =
+        figures(ours, [](const Sample& sample) { return sample.middle_milliseconds; });
+    const auto rest = figures(ours, [](const Sample& sample) {
+      return sample.milliseconds - sample.middle_milliseconds;
+    });
+    std::printf("Tavelo's start split at its boot screen's first drawing, ms\n");
+    print_figures("start to the boot screen", boot);
+    print_figures("boot screen to the answer", rest);
   }
   if (!browser.empty())
     std::printf("Chromium's page left reading with: %s\n", states(browser).c_str());

@@ -12,6 +12,7 @@ namespace startup_bench {
 namespace {
 
 constexpr int strip_width = 240;    // the sidebar of the interface lies inside it
+constexpr int middle_width = 120;   // the boot screen's logo and title lie inside it
 constexpr int content_pixels = 64;  // pixels that must differ from the strip's plain colour
 constexpr auto recheck = std::chrono::milliseconds(15);  // a look even without damage news
 
@@ -38,10 +39,11 @@ struct ScreenWatch::State {
     if (display) XCloseDisplay(display);
   }
 
-  // True when the window's left strip holds more than one plain colour.
-  bool shows_content() const {
-    const int strip = std::min(strip_width, width);
-    XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(strip),
+  // True when the strip of the window from `left` holds more than one plain colour.
+  bool strip_drawn(int left, int strip) const {
+    strip = std::min(strip, width - left);
+    if (strip <= 0) return false;
+    XImage* image = XGetImage(display, window, left, 0, static_cast<unsigned>(strip),
                               static_cast<unsigned>(height), AllPlanes, ZPixmap);
     if (!image) return false;
     const unsigned long plain = XGetPixel(image, 0, height - 1);
@@ -90,9 +92,10 @@ void ScreenWatch::reset() {
   state_->window = 0;
 }
 
-std::optional<std::chrono::steady_clock::time_point> ScreenWatch::wait_for_content(
+std::optional<ScreenWatch::Seen> ScreenWatch::wait_for_content(
     int min_width, int min_height, std::chrono::steady_clock::time_point deadline) {
   State& s = *state_;
+  Seen seen;
   auto looked = std::chrono::steady_clock::now();
   for (;;) {
     bool drawn = false;
@@ -119,7 +122,12 @@ std::optional<std::chrono::steady_clock::time_point> ScreenWatch::wait_for_conte
       XDamageSubtract(s.display, s.damage, None, None);
       if (s.window_damage) XDamageSubtract(s.display, s.window_damage, None, None);
       looked = now;
-      if (s.shows_content()) return now;
+      if (!seen.middle && s.strip_drawn((s.width - middle_width) / 2, middle_width))
+        seen.middle = now;
+      if (s.strip_drawn(0, strip_width)) {
+        seen.content = now;
+        return seen;
+      }
     }
     if (now >= deadline) return std::nullopt;
     XFlush(s.display);

@@ -21,10 +21,15 @@ class ScreenWatch {
 
   // Forgets what the display did so far: call right before starting the program.
   void reset();
+  struct Seen {
+    std::chrono::steady_clock::time_point content;
+    // When the middle of the window was first drawn (the interface's boot screen), if it was.
+    std::optional<std::chrono::steady_clock::time_point> middle;
+  };
   // Waits for a window of at least the given size to be mapped and for its content to show;
-  // the time it showed, or nothing at the deadline.
-  std::optional<std::chrono::steady_clock::time_point> wait_for_content(
-      int min_width, int min_height, std::chrono::steady_clock::time_point deadline);
+  // nothing at the deadline.
+  std::optional<Seen> wait_for_content(int min_width, int min_height,
+                                       std::chrono::steady_clock::time_point deadline);
 
  private:
   struct State;

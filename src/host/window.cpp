@@ -79,8 +79,8 @@ MainWindow::MainWindow(const Context& context, const WindowConfig& config,
   WebKitSettings* settings = webkit_web_view_get_settings(view_);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
   webkit_settings_set_enable_javascript(settings, TRUE);
-  // With GL drawn in software, compositing made the first frame about twice as slow and the
-  // idle window about 120 MiB larger; the page looks the same without it.
+  // With GL drawn in software, compositing made the start 1.4 to 2 times slower and the idle
+  // window about 150 MiB larger; the page looks the same without it.
   if (!has_render_node()) {
     webkit_settings_set_hardware_acceleration_policy(settings,
                                                      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "fakes/answers.h"
+#include "fakes/chat.h"
 #include "json/strict.h"
 #include "view_fixture.h"
 
@@ -144,6 +145,65 @@ TEST_F(BriefInterface, PeaZipShowsItsAlternativesReference) {
             Json::array({"批量解压 RAR、ZIP 等归档，也能创建 7Z 和 ZIP 压缩包。",
                          "内置工具可解压 RAR。需要新建 RAR 时，请先确认对方能否改收 ZIP 或 7Z。"}));
   check_looks(session, "brief-alternative");
+  end_session(session);
+}
+
+// With a custom model the project brief asks before sending, sends the item's input once and
+// shows the answer as plain text: marks, tags and a link stay characters.
+TEST_F(BriefInterface, WithAModelTheBriefAsksThenShowsTheAnswerAsPlainText) {
+  const std::string service = "https://ai.example/v1/chat/completions";
+  const std::string key = "sk-brief-7d21";
+  const std::string answer = "**FreeCAD** 是<b>参数化</b>建模软件。[官网](www.freecad.org)";
+  https_.route(service, fakes::chat(answer));
+  serve("FreeCAD/FreeCAD", "1.1.3", "FreeCAD_1.1.3-macOS-arm64.dmg", "- Faster sketcher",
+        "# FreeCAD\n\nAn open-source parametric 3D modeler.\n");
+  const std::string session = open();
+  ASSERT_FALSE(session.empty());
+  ASSERT_TRUE(open_details(session, "FreeCAD/FreeCAD", "FreeCAD"));
+  ASSERT_TRUE(press(session, "AI 解读", ".details"));
+  ASSERT_TRUE(press(session, "模型设置", ".project-brief"));
+  choose_custom(session, service, key);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(
+      shows(session, "document.querySelector('.model-settings [type=submit]')?.disabled", false));
+  ASSERT_TRUE(click(session, ".model-settings [type=submit]"));
+  ASSERT_TRUE(shows(session, "document.querySelector('.model-settings') === null", true));
+
+  // The details stay open on their tab; the panel waits for consent.
+  ASSERT_TRUE(shows(session,
+                    "document.querySelector('.details .project-brief .review-panel h2')"
+                    "?.textContent",
+                    "AI 项目解读"));
+  // The input in its key order, as the model receives it.
+  const std::string input = R"({"task":"project","repo":"FreeCAD/FreeCAD","title":"FreeCAD",)"
+                            R"("text":"# FreeCAD\n\nAn open-source parametric 3D modeler.\n"})";
+  EXPECT_EQ(
+      evaluate(session, "JSON.parse(document.querySelector('.review-input pre').textContent)"),
+      Json::parse(input));
+  EXPECT_EQ(
+      evaluate(session, "document.querySelectorAll('.details .project-brief > .hint').length"), 0);
+  check_looks(session, "brief-consent");
+  for (const auto& seen : https_.requests()) EXPECT_NE(seen.host, "ai.example");
+
+  ASSERT_TRUE(press(session, "确认发送并解读项目", ".project-brief"));
+  ASSERT_TRUE(
+      shows(session, "document.querySelector('.details .review-answer')?.textContent", answer));
+  EXPECT_EQ(evaluate(session, "document.querySelector('.details .review-answer').children.length"),
+            0);
+  EXPECT_EQ(evaluate(session,
+                     "document.querySelectorAll('.details .project-brief a, "
+                     ".details .project-brief b, .details .project-brief strong').length"),
+            0);
+  int asked = 0;
+  for (const auto& seen : https_.requests()) {
+    if (seen.host != "ai.example") continue;
+    ++asked;
+    EXPECT_EQ(seen.header("Authorization"), "Bearer " + key);
+    const Json body = Json::parse(seen.body, nullptr, false);
+    EXPECT_EQ(body["messages"][1]["content"], input) << seen.body;
+  }
+  EXPECT_EQ(asked, 1);
+  check_looks(session, "brief-answer");
   end_session(session);
 }
 
