@@ -15,6 +15,31 @@ export default defineConfig({
   build: {
     target: 'es2022',
     modulePreload: { polyfill: false },
+    // One style sheet for the whole page, in the sources' order, so a view that loads later
+    // draws with the same cascade as before.
+    cssCodeSplit: false,
+    rolldownOptions: {
+      output: {
+        codeSplitting: {
+          // What the boot screen needs (React, the answers' checks, the icons) in the first
+          // script, and the code below the views in one chunk that loads with the shell, rather
+          // than dozens of tiny requests.
+          groups: [
+            {
+              name: 'boot',
+              priority: 3,
+              test: /node_modules[\\/](react|react-dom|scheduler|zod)[\\/]|[\\/]src[\\/]shell[\\/](commands|answers|bridge)\./,
+            },
+            { name: 'icons', priority: 2, test: /node_modules[\\/]lucide-react[\\/]/ },
+            {
+              name: 'app',
+              priority: 1,
+              test: /[\\/]src[\\/](shared(?![\\/]assistant[\\/])|data)[\\/].*\.(tsx?|json)$|node_modules[\\/]pinyin-pro[\\/]/,
+            },
+          ],
+        },
+      },
+    },
   },
   test: {
     environment: 'jsdom',

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "fakes/answers.h"
 #include "fakes/fake_host.h"
@@ -215,7 +216,10 @@ TEST_F(Interface, AnAccessibilityScanFindsNothingSerious) {
     ASSERT_TRUE(shows(session, "document.getAnimations().length", 0));
     for (const auto& [page, entry] : pages) {
       ASSERT_TRUE(click(session, entry));
+      // A view's module may still be loading: the scan waits for the view itself.
+      ASSERT_TRUE(shows(session, "document.querySelector('.view-loading') === null", true));
       EXPECT_EQ(script(session, scan), Json::array()) << page << ", " << theme;
+      if (std::string_view(page) == "explore") shot(session, std::string("explore-") + theme);
     }
     ASSERT_TRUE(type(session, "input[type=search]", "clip"));
     ASSERT_TRUE(shows(session, "document.querySelector('.repo-name')?.textContent", "some/tool"));

@@ -20,8 +20,10 @@ const std::string service = "https://ai.example/v1/chat/completions";
 
 class LocalMatchesInterface : public hosttest::Views {
  protected:
-  // Types a need into the assistant view and asks the local catalog.
+  // Types a need into the assistant view (once its module has loaded) and asks the local catalog.
   void find_locally(const std::string& session, const std::string& need) {
+    ASSERT_TRUE(
+        shows(session, "document.querySelector('textarea[aria-label=描述需求]') !== null", true));
     ASSERT_TRUE(type(session, "textarea[aria-label=描述需求]", need));
     ASSERT_TRUE(press(session, "查找本地目录", "main"));
     ASSERT_TRUE(

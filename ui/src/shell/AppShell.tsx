@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useMemo, useRef, useState, type ComponentType } from 'react';
+import { Suspense, useCallback, useEffect, useMemo, useRef, useState, type ComponentType } from 'react';
 import {
   ArrowLeftRight,
   BookOpen,
@@ -492,11 +492,17 @@ export function AppShell({ payload, slots = {} }: { payload: Startup; slots?: Sh
           </button>
         </header>
         <main className={`content ${namedRepo ? 'open-project' : listPage ? 'list' : page}`} ref={content}>
-          {shown}
+          <Suspense fallback={<div className="view-loading" aria-busy="true" />}>
+            {shown}
+          </Suspense>
         </main>
       </div>
-      {overlay}
-      {Reader && <Reader monthly={monthly} items={allItems} actions={actions} assistant={assistant} />}
+      <Suspense fallback={<Toast text={toast.text} />}>{overlay}</Suspense>
+      {Reader && (
+        <Suspense fallback={null}>
+          <Reader monthly={monthly} items={allItems} actions={actions} assistant={assistant} />
+        </Suspense>
+      )}
       {assistant.open && <ModelSettingsDialog assistant={assistant} />}
     </div>
   );
