@@ -1,4 +1,4 @@
-import { AlertTriangle, Copy, Download, ExternalLink, Heart, LoaderCircle, Package, RotateCw } from 'lucide-react';
+import { AlertTriangle, Copy, Download, ExternalLink, LoaderCircle, Package, RotateCw } from 'lucide-react';
 import { Suspense, useEffect, useMemo, useRef, useState } from 'react';
 import { categoryLabels, packageManagerNames, platformNames } from '../../data/categories';
 import { mirrorHost } from '../../data/about';
@@ -12,6 +12,7 @@ import { AlternativeInfo } from './AlternativeInfo';
 import { DetailsFrame } from './DetailsFrame';
 import { LazyProjectInfo } from './lazyDocuments';
 import { systemRequirement } from './systemRequirement';
+import { SaveButton } from '../../shared/SaveButton';
 
 type Release = Answer<'release'>;
 type Asset = Release['assets'][number];
@@ -364,16 +365,7 @@ export function ProjectDetails(props: DetailsInputs & Software) {
               {fullName} <ExternalLink size={13} aria-hidden="true" />
             </button>
           </div>
-          <button
-            type="button"
-            className="icon-button heart"
-            aria-pressed={savedNow}
-            aria-label={savedNow ? '取消收藏' : '收藏'}
-            title={savedNow ? '取消收藏' : '收藏'}
-            onClick={() => actions.save(item)}
-          >
-            <Heart size={18} fill={savedNow ? 'currentColor' : 'none'} aria-hidden="true" />
-          </button>
+          <SaveButton saved={savedNow} tip large onClick={() => actions.save(item)} />
         </div>
         {facts_.length > 0 && <p className="details-facts">{facts_.join(' · ')}</p>}
         <p className="details-summary">{item.summary}</p>
