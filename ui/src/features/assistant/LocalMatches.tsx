@@ -76,7 +76,7 @@ function LocalRow({ result: { item, reason }, actions }: { result: LocalResult; 
   return (
     <li className="card local-row">
       <div className="local-row-head">
-        <div className="local-open">
+        <div className="row-info local-open">
           <ProjectIcon item={item} />
           <span className="row-text">
             <button type="button" className="stretch" aria-label={`查看 ${item.title} 详情`} onClick={() => actions.open(item)}>
