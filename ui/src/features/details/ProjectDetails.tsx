@@ -1,10 +1,12 @@
-import { AlertTriangle, Copy, Download, ExternalLink, LoaderCircle, Package, RotateCw } from 'lucide-react';
+import { AlertTriangle, Copy, Download, ExternalLink, LoaderCircle, Package } from 'lucide-react';
 import { Suspense, useEffect, useMemo, useRef, useState } from 'react';
 import { categoryLabels, packageManagerNames, platformNames } from '../../data/categories';
 import { mirrorHost } from '../../data/about';
 import type { CatalogItem } from '../../shared/catalog';
 import { formatSize, installerLabel } from '../../shared/format';
 import { ProjectIcon } from '../../shared/ProjectIcon';
+import { RetryLine } from '../../shared/RetryLine';
+import { SaveButton } from '../../shared/SaveButton';
 import { failureText, invokeCommand } from '../../shell/commands';
 import type { Answer } from '../../shell/answers';
 import type { DetailsInputs } from '../../shell/slots';
@@ -12,7 +14,6 @@ import { AlternativeInfo } from './AlternativeInfo';
 import { DetailsFrame } from './DetailsFrame';
 import { LazyProjectInfo } from './lazyDocuments';
 import { systemRequirement } from './systemRequirement';
-import { SaveButton } from '../../shared/SaveButton';
 
 type Release = Answer<'release'>;
 type Asset = Release['assets'][number];
@@ -201,13 +202,9 @@ export function ProjectDetails(props: DetailsInputs & Software) {
     let body;
     if (error) {
       body = (
-        <p className="error-line" role="alert">
+        <RetryLine className="error-line" onRetry={() => setRetry((count) => count + 1)}>
           {error}
-          <button type="button" className="link" onClick={() => setRetry((count) => count + 1)}>
-            <RotateCw size={14} aria-hidden="true" />
-            重试
-          </button>
-        </p>
+        </RetryLine>
       );
     } else if (!release) {
       body = (
