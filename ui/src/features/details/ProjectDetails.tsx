@@ -3,7 +3,7 @@ import { Suspense, useEffect, useMemo, useRef, useState } from 'react';
 import { categoryLabels, packageManagerNames, platformNames } from '../../data/categories';
 import { mirrorHost } from '../../data/about';
 import type { CatalogItem } from '../../shared/catalog';
-import { formatSize, installerLabel } from '../../shared/format';
+import { installerLabel } from '../../shared/format';
 import { ProjectIcon } from '../../shared/ProjectIcon';
 import { RetryLine } from '../../shared/RetryLine';
 import { SaveButton } from '../../shared/SaveButton';
@@ -13,7 +13,9 @@ import type { DetailsInputs } from '../../shell/slots';
 import { AlternativeInfo } from './AlternativeInfo';
 import { DetailsFrame } from './DetailsFrame';
 import { LazyProjectInfo } from './lazyDocuments';
+import { PackageFile } from './PackageFile';
 import { systemRequirement } from './systemRequirement';
+import { TransferLink } from './TransferLink';
 
 type Release = Answer<'release'>;
 type Asset = Release['assets'][number];
@@ -222,12 +224,7 @@ export function ProjectDetails(props: DetailsInputs & Software) {
       let row;
       if (busy) {
         row = (
-          <div className="package-actions">
-            <button type="button" className="primary" onClick={downloads}>
-              <Download size={16} aria-hidden="true" />
-              {transfer.status === 'paused' ? '前往继续下载' : '查看下载进度'}
-            </button>
-          </div>
+          <TransferLink transfer={transfer} open={downloads} />
         );
       } else {
         row = (
@@ -265,26 +262,14 @@ export function ProjectDetails(props: DetailsInputs & Software) {
             </p>
           )}
           {asset ? (
-            <p className="package-file">
-              {release.assets.length > 1 ? (
-                <select
-                  aria-label="选择发布文件"
-                  title={asset.name}
-                  value={chosen}
-                  disabled={!!queuing || confirming}
-                  onChange={(event) => setChosen(event.target.value)}
-                >
-                  {release.assets.map((candidate) => (
-                    <option key={candidate.name}>{candidate.name}</option>
-                  ))}
-                </select>
-              ) : (
-                <span className="file-name" title={asset.name}>
-                  {asset.name}
-                </span>
-              )}
-              <span className="file-size">{formatSize(asset.size)}</span>
-            </p>
+            <PackageFile
+              files={release.assets}
+              file={asset}
+              label="选择发布文件"
+              value={chosen}
+              disabled={!!queuing || confirming}
+              choose={setChosen}
+            />
           ) : (
             <p className="hint">未找到适合这台电脑的下载文件，可查看全部发行版。</p>
           )}
