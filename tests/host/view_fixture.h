@@ -11,6 +11,7 @@
 #include "fakes/fake_host.h"
 #include "project/resolve_fixture.h"
 #include "support/files.h"
+#include "support/network_config.h"
 #include "window_fixture.h"
 
 namespace hosttest {
@@ -33,14 +34,11 @@ class Views : public Window {
   void SetUp() override {
     Window::SetUp();
     if (HasFatalFailure()) return;
-    const net::NetConfig network = https_.net_config();
-    Json hosts = Json::object();
-    for (const auto& [host, target] : network.connect_to) hosts[host] = target;
     const std::filesystem::path folder = home_.path();
     Json config{
         {"data", (folder / "appdata").string()},
         {"downloads", (folder / "Downloads").string()},
-        {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
+        {"network", testkit::network_config(https_.net_config())},
         {"mac",
          {{"sysctl", "/bin/false"},
           {"brew_arm64", (folder / "no-brew").string()},
