@@ -4,7 +4,8 @@ import { listCatalog, type CatalogItem } from '../../shared/catalog';
 import type { ChartState } from '../../shared/chart';
 import { remoteWait } from '../../shared/repoSearch';
 import { useFakeBridge } from '../../shell/useFakeBridge';
-import type { Actions, ViewInputs } from '../../shell/slots';
+import type { ViewInputs } from '../../shell/slots';
+import { shellActions } from '../../shell/testData';
 import { ListView } from './ListView';
 
 const items: CatalogItem[] = listCatalog(
@@ -20,15 +21,7 @@ const items: CatalogItem[] = listCatalog(
   })),
   'macos',
 );
-const actions: Actions = {
-  platform: 'macos',
-  saved: new Set(),
-  installed: {},
-  updates: new Set(),
-  busy: new Set(),
-  open: () => {},
-  save: () => {},
-};
+const actions = shellActions();
 const chart: ChartState = { data: { entries: {}, checked: 0, next: 0, warning: '' }, busy: false, error: '', refresh: () => {} };
 
 function inputs(changes: Partial<ViewInputs['list']>): ViewInputs['list'] {

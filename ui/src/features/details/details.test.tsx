@@ -4,8 +4,8 @@ import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { listCatalog } from '../../shared/catalog';
 import { FakeBridge } from '../../shell/fakeBridge';
 import { useFakeBridge } from '../../shell/useFakeBridge';
-import type { Actions, DetailsInputs } from '../../shell/slots';
-import { assistantState, startupPayload, transferRecord } from '../../shell/testData';
+import type { DetailsInputs } from '../../shell/slots';
+import { assistantState, shellActions, startupPayload, transferRecord } from '../../shell/testData';
 import type { Catalog } from '../../shell/types';
 import { LazyProjectInfo } from './lazyDocuments';
 import { ProjectDetails } from './ProjectDetails';
@@ -60,7 +60,7 @@ const release = (tag: string, assets: string[], changes = {}) => ({
   ...changes,
 });
 const readme = (text: string, changes = {}) => ({ text, path: 'README.md', stale: false, truncated: false, revision: 'r1', translations: {}, ...changes });
-const actions: Actions = { platform: 'macos', saved: new Set(), installed: {}, updates: new Set(), busy: new Set(), open: () => {}, save: () => {} };
+const actions = shellActions();
 
 function inputs(changes: Partial<DetailsInputs> = {}): DetailsInputs {
   const current = catalog();

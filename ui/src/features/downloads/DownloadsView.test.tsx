@@ -5,8 +5,7 @@ import { beforeEach, describe, expect, it } from 'vitest';
 import { mergeTransfer } from '../../shared/transfers';
 import { invokeCommand } from '../../shell/commands';
 import { useFakeBridge } from '../../shell/useFakeBridge';
-import type { Actions } from '../../shell/slots';
-import { transferRecord } from '../../shell/testData';
+import { shellActions, transferRecord } from '../../shell/testData';
 import type { Transfer } from '../../shell/types';
 import { DownloadsView } from './DownloadsView';
 
@@ -16,15 +15,7 @@ beforeEach(() => {
   toasts = [];
 });
 
-const actions: Actions = {
-  platform: 'macos',
-  saved: new Set(),
-  installed: {},
-  updates: new Set(),
-  busy: new Set(),
-  open: () => {},
-  save: () => {},
-};
+const actions = shellActions();
 const ok = (value: unknown) => ({ ok: true as const, json: JSON.stringify(value) });
 
 // The view on a list that merges as the shell's does.
