@@ -18,6 +18,35 @@ struct Source {
   Map cached;
 };
 
+// Translates the excerpts of the text `read` gives, with the translations cached for `key` and
+// `revision`, then has `keep` store them. The library is locked to read and to keep, never while
+// the service answers.
+template <typename Read, typename Keep>
+Result<Map> translate_stored(const Commands& commands, std::string_view key,
+                             std::string_view revision, const std::vector<Range>& ranges,
+                             const Read& read, const Keep& keep) {
+  const Translator::Hold translator = commands.translator.take();
+  Result<Source> source = [&]() -> Result<Source> {
+    auto storage = lock_storage(commands.storage);
+    if (!storage) return std::move(storage).take_error();
+    Result<std::string> text = read(**storage);
+    if (!text) return std::move(text).take_error();
+    Result<std::vector<Excerpt>> found = excerpts(*text, ranges);
+    if (!found) return std::move(found).take_error();
+    return Source{std::move(*found), cached((*storage)->connection, key, revision)};
+  }();
+  if (!source) return std::move(source).take_error();
+
+  Result<Map> translated =
+      translate(translator.client(), commands.endpoint, source->excerpts, source->cached);
+  if (!translated) return translated;
+
+  auto storage = lock_storage(commands.storage);
+  if (!storage) return std::move(storage).take_error();
+  if (Status kept = keep(**storage, *translated); !kept) return std::move(kept).take_error();
+  return translated;
+}
+
 }  // namespace
 
 Result<std::string> release_notes(std::string_view repo, Storage& storage, const Approved& approved,
@@ -31,56 +60,28 @@ Result<std::string> release_notes(std::string_view repo, Storage& storage, const
 
 Result<Map> translate_readme(const Commands& commands, std::string_view repo,
                              std::string_view revision, const std::vector<Range>& ranges) {
-  const Translator::Hold translator = commands.translator.take();
-  Result<Source> source = [&]() -> Result<Source> {
-    auto storage = lock_storage(commands.storage);
-    if (!storage) return std::move(storage).take_error();
-    Result<std::string> text = current(**storage, repo, revision);
-    if (!text) return std::move(text).take_error();
-    Result<std::vector<Excerpt>> found = excerpts(*text, ranges);
-    if (!found) return std::move(found).take_error();
-    return Source{std::move(*found), cached((*storage)->connection, repo, revision)};
-  }();
-  if (!source) return std::move(source).take_error();
-
-  Result<Map> translated =
-      translate(translator.client(), commands.endpoint, source->excerpts, source->cached);
-  if (!translated) return translated;
-
-  auto storage = lock_storage(commands.storage);
-  if (!storage) return std::move(storage).take_error();
-  if (Status saved = save(**storage, repo, revision, *translated); !saved)
-    return std::move(saved).take_error();
-  return translated;
+  return translate_stored(
+      commands, repo, revision, ranges,
+      [&](Storage& storage) { return current(storage, repo, revision); },
+      [&](Storage& storage, const Map& translated) {
+        return save(storage, repo, revision, translated);
+      });
 }
 
 Result<Map> translate_notes(const Commands& commands, std::string_view repo,
                             std::string_view revision, const std::vector<Range>& ranges) {
-  const Translator::Hold translator = commands.translator.take();
   const std::string key = notes_key(repo);
-  Result<Source> source = [&]() -> Result<Source> {
-    auto storage = lock_storage(commands.storage);
-    if (!storage) return std::move(storage).take_error();
-    Result<std::string> notes = release_notes(repo, **storage, commands.approved, revision);
-    if (!notes) return std::move(notes).take_error();
-    Result<std::vector<Excerpt>> found = excerpts(*notes, ranges);
-    if (!found) return std::move(found).take_error();
-    return Source{std::move(*found), cached((*storage)->connection, key, revision)};
-  }();
-  if (!source) return std::move(source).take_error();
-
-  Result<Map> translated =
-      translate(translator.client(), commands.endpoint, source->excerpts, source->cached);
-  if (!translated) return translated;
-
-  auto storage = lock_storage(commands.storage);
-  if (!storage) return std::move(storage).take_error();
-  // The confirmation may have run out, or the release changed, while the service answered.
-  if (auto notes = release_notes(repo, **storage, commands.approved, revision); !notes)
-    return std::move(notes).take_error();
-  if (Status merged = merge(**storage, key, revision, *translated); !merged)
-    return std::move(merged).take_error();
-  return translated;
+  const auto notes = [&](Storage& storage) {
+    return release_notes(repo, storage, commands.approved, revision);
+  };
+  return translate_stored(commands, key, revision, ranges, notes,
+                          [&](Storage& storage, const Map& translated) -> Status {
+                            // The confirmation may have run out, or the release changed, while
+                            // the service answered.
+                            if (auto still = notes(storage); !still)
+                              return std::move(still).take_error();
+                            return merge(storage, key, revision, translated);
+                          });
 }
 
 }  // namespace translation

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "json/member.h"
+#include "store/cache_rows.h"
 #include "text/rfc3339.h"
 #include "text/unicode.h"
 
@@ -86,11 +87,7 @@ std::int64_t saturating_add(std::int64_t a, std::int64_t b) {
 }  // namespace
 
 Charts Charts::cached(db::Connection& connection) {
-  auto statement = connection.prepare("SELECT payload FROM cache WHERE id=2");
-  if (!statement) return {};
-  auto row = statement->step();
-  if (!row || !*row) return {};
-  auto payload = statement->text(0);
+  const auto payload = store::read_cache_row(connection, 2);
   if (!payload) return {};
   auto chart = charts::read(*payload);
   if (!chart) return {};
@@ -99,11 +96,7 @@ Charts Charts::cached(db::Connection& connection) {
 
 Status Charts::save(const Charts& chart, db::Connection& connection) {
   const std::string payload = json::write(charts::to_json(chart));
-  auto statement = connection.prepare("INSERT OR REPLACE INTO cache(id,payload) VALUES(2,?1)");
-  if (!statement) return std::move(statement).take_error();
-  auto done = statement->bind(1, std::string_view(payload)).execute();
-  if (!done) return std::move(done).take_error();
-  return {};
+  return store::write_cache_row(connection, 2, payload);
 }
 
 void Charts::update(const json::Value& items, const std::vector<std::string>& batch,

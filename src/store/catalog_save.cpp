@@ -2,6 +2,7 @@
 #include <string>
 #include <utility>
 
+#include "store/cache_rows.h"
 #include "store/storage.h"
 
 Result<Catalog> Storage::save_catalog(std::string_view text, const catalog::Builtin& builtin) {
@@ -15,11 +16,8 @@ Result<Catalog> Storage::save_catalog(std::string_view text, const catalog::Buil
   }
   auto written = built->to_json();
   if (!written) return std::move(written).take_error();
-  {
-    auto statement = connection.prepare("INSERT OR REPLACE INTO cache(id,payload) VALUES(1,?1)");
-    if (!statement) return std::move(statement).take_error();
-    if (auto done = statement->bind(1, text).execute(); !done) return std::move(done).take_error();
-  }
+  if (Status stored = store::write_cache_row(connection, 1, text); !stored)
+    return std::move(stored).take_error();
   working = *built;
   catalog_text = std::make_shared<const std::string>(std::move(*written));
   return std::move(*built);

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "store/cache_rows.h"
 #include "store/storage.h"
 
 namespace {
@@ -92,17 +93,6 @@ Status add_directory_column(db::Connection& connection) {
   return connection.execute_batch("ALTER TABLE transfers ADD COLUMN directory TEXT");
 }
 
-// The catalog text stored by the last accepted sync; any failure to read it counts as none.
-std::optional<std::string> stored_catalog(db::Connection& connection) {
-  auto statement = connection.prepare("SELECT payload FROM cache WHERE id=1");
-  if (!statement) return std::nullopt;
-  auto row = statement->step();
-  if (!row || !*row) return std::nullopt;
-  auto payload = statement->text(0);
-  if (!payload) return std::nullopt;
-  return std::move(*payload);
-}
-
 }  // namespace
 
 Result<Storage> Storage::open(db::Connection connection, const catalog::Builtin& builtin) {
@@ -125,7 +115,8 @@ Result<Storage> Storage::open(db::Connection connection, const catalog::Builtin&
   if (!projects) return std::move(projects).take_error();
 
   auto index = std::make_shared<const catalog::ProjectIndex>(std::move(*projects));
-  const auto stored = stored_catalog(connection);
+  // The catalog text stored by the last accepted sync; any failure to read it counts as none.
+  const auto stored = store::read_cache_row(connection, 1);
   if (!stored && !builtin.working.empty()) {
     return Storage{std::move(connection), std::nullopt,
                    std::make_shared<const std::string>(builtin.working), update::Installer{},

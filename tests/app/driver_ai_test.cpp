@@ -15,6 +15,7 @@
 #include "store/fixtures/library.h"
 #include "store/translation_keys.h"
 #include "support/files.h"
+#include "support/network_config.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -53,22 +54,12 @@ TEST(DriverAi, TheThreeCommandsAnswerAgainstTheFakes) {
         "','README.md',0,unixepoch())"));
   }
 
-  const net::NetConfig network = https.net_config();
-  json::Value hosts = json::Value::object();
-  for (const auto& [host, target] : network.connect_to) hosts[host] = target;
-  testkit::write_file(folder / "sysctl", "#!/bin/sh\necho 1\n");
-  fs::permissions(folder / "sysctl", fs::perms::owner_all);
   const json::Value config{
       {"data", (folder / "data").string()},
       {"downloads", (folder / "Downloads").string()},
       {"builtin", builtin},
-      {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
-      {"mac",
-       {{"sysctl", (folder / "sysctl").string()},
-        {"brew_arm64", (folder / "no-brew").string()},
-        {"brew_x64", (folder / "no-brew").string()},
-        {"applications", (folder / "Applications").string()},
-        {"open", json::Value::array({"/bin/true"})}}},
+      {"network", testkit::network_config(https.net_config())},
+      {"mac", apptest::apple_silicon(folder, json::Value::array({"/bin/true"}))},
       {"timeouts", {{"connect", 2000}, {"ai", 700}, {"translation", 5000}}},
   };
   testkit::write_file(folder / "config.json", json::write(config));

@@ -22,6 +22,7 @@
 #include "project/resolve_fixture.h"
 #include "store/fixtures/library.h"
 #include "support/files.h"
+#include "support/network_config.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -32,16 +33,6 @@ namespace fs = std::filesystem;
 
 using apptest::Driver;
 using apptest::lines;
-
-// Polls a file the driver writes until it holds the text or 30 seconds have passed.
-bool wait_for_text(const fs::path& path, const std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (testkit::read_file(path).find(text) == std::string::npos) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 TEST(DriverDownload, ReleaseThenDownloadPublishesTheFileAndWritesTheEvents) {
   testkit::TempDir folder;
@@ -58,11 +49,6 @@ TEST(DriverDownload, ReleaseThenDownloadPublishesTheFileAndWritesTheEvents) {
   https.route(testkit::download_address(repo, "v3", "Rocket.dmg"), fakes::file(bytes));
 
   const json::Value builtin = apptest::write_builtin(folder.path());
-  const net::NetConfig network = https.net_config();
-  json::Value hosts = json::Value::object();
-  for (const auto& [host, target] : network.connect_to) hosts[host] = target;
-  testkit::write_file(folder / "sysctl", "#!/bin/sh\necho 1\n");
-  fs::permissions(folder / "sysctl", fs::perms::owner_all);
   const fs::path downloads = folder / "Downloads" / "Tavelo";
   const fs::path picked = folder / "Picked";
   fs::create_directories(picked);
@@ -70,13 +56,8 @@ TEST(DriverDownload, ReleaseThenDownloadPublishesTheFileAndWritesTheEvents) {
       {"data", (folder / "data").string()},
       {"downloads", downloads.string()},
       {"builtin", builtin},
-      {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
-      {"mac",
-       {{"sysctl", (folder / "sysctl").string()},
-        {"brew_arm64", (folder / "no-brew").string()},
-        {"brew_x64", (folder / "no-brew").string()},
-        {"applications", (folder / "Applications").string()},
-        {"open", json::Value::array({"/bin/true"})}}},
+      {"network", testkit::network_config(https.net_config())},
+      {"mac", apptest::apple_silicon(folder, json::Value::array({"/bin/true"}))},
       {"events", (folder / "events").string()},
       {"picked", picked.string()},
   };
@@ -87,7 +68,7 @@ TEST(DriverDownload, ReleaseThenDownloadPublishesTheFileAndWritesTheEvents) {
   driver.send(R"({"cmd":"release","args":{"repo":"acme/Rocket"}})");
   driver.send(
       R"({"cmd":"download","args":{"repo":"acme/Rocket","name":"Rocket.dmg","source":"github"}})");
-  ASSERT_TRUE(wait_for_text(folder / "events", R"("status":"complete")"))
+  ASSERT_TRUE(apptest::wait_for_text(folder / "events", R"("status":"complete")"))
       << testkit::read_file(folder / "events");
   driver.send(R"({"cmd":"change_download_directory","args":{"reset":false}})");
   const auto [status, answers] = driver.finish();

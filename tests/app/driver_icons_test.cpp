@@ -13,6 +13,7 @@
 #include "json/strict.h"
 #include "monthly/icons/thumbnail.h"
 #include "support/files.h"
+#include "support/network_config.h"
 #include "support/temp_dir.h"
 #include "text/base64.h"
 
@@ -35,14 +36,11 @@ TEST(DriverIcons, SearchesStoresAndAnswersIcons) {
       r.set_content(drawing, "image/svg+xml");
     });
   }
-  const net::NetConfig network = https.net_config();
-  json::Value hosts = json::Value::object();
-  for (const auto& [host, target] : network.connect_to) hosts[host] = target;
   const json::Value config{
       {"data", (folder / "data").string()},
       {"downloads", (folder / "Downloads" / "Tavelo").string()},
       {"builtin", apptest::write_builtin(folder.path())},
-      {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
+      {"network", testkit::network_config(https.net_config())},
       {"mac",
        {{"sysctl", "/bin/false"},
         {"brew_arm64", (folder / "no-brew").string()},

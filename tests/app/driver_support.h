@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,28 @@ inline json::Value write_builtin(const std::filesystem::path& folder) {
     builtin[key] = (folder / key).string();
   }
   return builtin;
+}
+
+// The configuration's "mac" member: sysctl, a script in `folder`, says Apple silicon, there is
+// no Homebrew, and `open` is the given command.
+inline json::Value apple_silicon(const testkit::TempDir& folder, json::Value open) {
+  testkit::write_file(folder / "sysctl", "#!/bin/sh\necho 1\n");
+  std::filesystem::permissions(folder / "sysctl", std::filesystem::perms::owner_all);
+  return json::Value{{"sysctl", (folder / "sysctl").string()},
+                     {"brew_arm64", (folder / "no-brew").string()},
+                     {"brew_x64", (folder / "no-brew").string()},
+                     {"applications", (folder / "Applications").string()},
+                     {"open", std::move(open)}};
+}
+
+// Polls a file the driver writes until it holds the text or 30 seconds have passed.
+inline bool wait_for_text(const std::filesystem::path& path, const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (testkit::read_file(path).find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
 }
 
 inline std::vector<std::string> lines(const std::string& text) {

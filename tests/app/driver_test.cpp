@@ -22,17 +22,10 @@ namespace {
 // The machine's programs are fakes: sysctl says Apple silicon, open logs its arguments into
 // "browser.log", and there is no Homebrew.
 json::Value fake_mac(const testkit::TempDir& folder) {
-  testkit::write_file(folder / "sysctl", "#!/bin/sh\necho 1\n");
   testkit::write_file(folder / "open", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" +
                                            (folder / "browser.log").string() + "'\n");
-  for (const auto* program : {"sysctl", "open"}) {
-    std::filesystem::permissions(folder / program, std::filesystem::perms::owner_all);
-  }
-  return json::Value{{"sysctl", (folder / "sysctl").string()},
-                     {"brew_arm64", (folder / "no-brew").string()},
-                     {"brew_x64", (folder / "no-brew").string()},
-                     {"applications", (folder / "Applications").string()},
-                     {"open", json::Value::array({(folder / "open").string(), "--new"})}};
+  std::filesystem::permissions(folder / "open", std::filesystem::perms::owner_all);
+  return apptest::apple_silicon(folder, json::Value::array({(folder / "open").string(), "--new"}));
 }
 
 TEST(Driver, AnswersOneLinePerCommand) {

@@ -12,21 +12,13 @@
 #include "fakes/fake_host.h"
 #include "json/strict.h"
 #include "support/files.h"
+#include "support/network_config.h"
 #include "support/temp_dir.h"
 #include "update_fixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-bool wait_for_text(const fs::path& path, const std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (testkit::read_file(path).find(text) == std::string::npos) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 TEST(DriverUpdate, AnInstalledUpdateEndsTheDriverWithStatusZero) {
   testkit::TempDir folder;
@@ -50,26 +42,16 @@ TEST(DriverUpdate, AnInstalledUpdateEndsTheDriverWithStatusZero) {
               fakes::answer(200, json::write(release), testkit::json_type));
   https.route(address, fakes::file(package));
 
-  const net::NetConfig network = https.net_config();
-  json::Value hosts = json::Value::object();
-  for (const auto& [host, target] : network.connect_to) hosts[host] = target;
-  testkit::write_file(folder / "sysctl", "#!/bin/sh\necho 1\n");
   testkit::write_file(folder / "open",
                       "#!/bin/sh\ncp \"$1\" '" + (folder / "opened.dmg").string() + "'\n");
-  fs::permissions(folder / "sysctl", fs::perms::owner_all);
   fs::permissions(folder / "open", fs::perms::owner_all);
   const Endpoints endpoints = apptest::update_endpoints();
   const json::Value config{
       {"data", (folder / "data").string()},
       {"downloads", (folder / "Downloads").string()},
       {"builtin", apptest::write_builtin(folder.path())},
-      {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
-      {"mac",
-       {{"sysctl", (folder / "sysctl").string()},
-        {"brew_arm64", (folder / "no-brew").string()},
-        {"brew_x64", (folder / "no-brew").string()},
-        {"applications", (folder / "Applications").string()},
-        {"open", json::Value::array({(folder / "open").string()})}}},
+      {"network", testkit::network_config(https.net_config())},
+      {"mac", apptest::apple_silicon(folder, json::Value::array({(folder / "open").string()}))},
       {"events", (folder / "events").string()},
       {"endpoints",
        {{"tavelo_owner", endpoints.tavelo_owner},
@@ -83,14 +65,14 @@ TEST(DriverUpdate, AnInstalledUpdateEndsTheDriverWithStatusZero) {
   ASSERT_TRUE(driver.started());
   driver.send(R"({"cmd":"check_update"})");
   driver.send(R"({"cmd":"download_update","args":{"sha256":")" + sha + R"("}})");
-  ASSERT_TRUE(wait_for_text(folder / "events", R"("status":"complete")"))
+  ASSERT_TRUE(apptest::wait_for_text(folder / "events", R"("status":"complete")"))
       << testkit::read_file(folder / "events");
-  ASSERT_TRUE(wait_for_text(folder / "output", R"("status":"queued")"));
+  ASSERT_TRUE(apptest::wait_for_text(folder / "output", R"("status":"queued")"));
   const auto queued = json::parse(apptest::lines(testkit::read_file(folder / "output")).at(1));
   ASSERT_TRUE(queued.ok());
   driver.send(R"({"cmd":"install_update","args":{"id":)" +
               std::to_string((*queued)["ok"]["id"].get<std::int64_t>()) + "}}");
-  ASSERT_TRUE(wait_for_text(folder / "output", R"({"ok":null})"));
+  ASSERT_TRUE(apptest::wait_for_text(folder / "output", R"({"ok":null})"));
   const auto [status, answers] = driver.finish();
   EXPECT_EQ(status, 0);
   ASSERT_EQ(answers.size(), 3u);

@@ -18,6 +18,7 @@
 #include "monthly/builtin.h"
 #include "store/lock.h"
 #include "support/files.h"
+#include "support/network_config.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -134,13 +135,10 @@ TEST(Driver, TheConfiguredClockStartsAndMovesWithALine) {
   fakes::FakeHost host;
   host.route(search, fakes::repository_search({fakes::search_item("acme/Rocket", 31)}));
   testkit::TempDir folder;
-  const net::NetConfig routes = host.net_config();
-  json::Value hosts = json::Value::object();
-  for (const auto& [from, to] : routes.connect_to) hosts[from] = to;
   const json::Value config{{"data", (folder / "data").string()},
                            {"downloads", (folder / "Downloads").string()},
                            {"builtin", apptest::write_builtin(folder.path())},
-                           {"network", {{"hosts", hosts}, {"ca", routes.extra_ca_file.string()}}},
+                           {"network", testkit::network_config(host.net_config())},
                            {"mac",
                             {{"sysctl", (folder / "none").string()},
                              {"brew_arm64", (folder / "none").string()},

@@ -17,38 +17,7 @@ using hosttest::Json;
 
 const std::string api = "https://api.github.com/repos/";
 const std::string raw = "https://raw.githubusercontent.com/";
-const httplib::Headers json_type = {{"Content-Type", "application/json; charset=utf-8"}};
-
-// A latest-release answer of the code host with one file and these notes.
-std::string hosted_release(const std::string& repo, const std::string& tag, const std::string& file,
-                           const std::string& notes) {
-  const Json asset{{"url", api + repo + "/releases/assets/1"},
-                   {"id", 1},
-                   {"name", file},
-                   {"label", nullptr},
-                   {"uploader", {{"login", "owner"}, {"id", 7}}},
-                   {"content_type", "application/octet-stream"},
-                   {"state", "uploaded"},
-                   {"size", 4096},
-                   {"digest", nullptr},
-                   {"download_count", 42},
-                   {"created_at", "2026-11-01T10:00:00Z"},
-                   {"browser_download_url",
-                    "https://github.com/" + repo + "/releases/download/" + tag + "/" + file}};
-  return Json{{"url", api + repo + "/releases/1"},
-              {"html_url", "https://github.com/" + repo + "/releases/tag/" + tag},
-              {"id", 1},
-              {"tag_name", tag},
-              {"target_commitish", "main"},
-              {"name", "Release " + tag},
-              {"draft", false},
-              {"prerelease", false},
-              {"created_at", "2026-11-01T09:00:00Z"},
-              {"published_at", "2026-11-01T09:30:00Z"},
-              {"assets", Json::array({asset})},
-              {"body", notes}}
-      .dump();
-}
+using testkit::json_type;
 
 class BriefInterface : public hosttest::Views {
  protected:
@@ -56,7 +25,7 @@ class BriefInterface : public hosttest::Views {
   void serve(const std::string& repo, const std::string& tag, const std::string& file,
              const std::string& notes, const std::string& readme) {
     https_.route(api + repo + "/releases/latest",
-                 fakes::answer(200, hosted_release(repo, tag, file, notes), json_type));
+                 fakes::answer(200, hosttest::hosted_release(repo, tag, file, notes), json_type));
     https_.route(raw + repo + "/HEAD/README.md", fakes::answer(200, readme));
   }
 

@@ -18,7 +18,7 @@
 #include "fakes/test_certificates.h"
 #include "json/strict.h"
 #include "support/files.h"
-#include "window_fixture.h"
+#include "view_fixture.h"
 
 namespace {
 
@@ -35,119 +35,51 @@ std::string sha256(const std::string& bytes) {
   return hasher.hex();
 }
 
-std::string download_address(const std::string& repo, const std::string& tag,
-                             const std::string& file) {
-  return "https://github.com/" + repo + "/releases/download/" + tag + "/" + file;
-}
+using testkit::json_type;
 
-// A latest-release answer of the code host with one file of these bytes.
-std::string hosted_release(const std::string& repo, const std::string& tag, const std::string& file,
-                           const std::string& bytes, const std::string& notes) {
-  const Json asset{{"url", api + repo + "/releases/assets/1"},
-                   {"id", 1},
-                   {"name", file},
-                   {"label", nullptr},
-                   {"uploader", {{"login", "owner"}, {"id", 7}}},
-                   {"content_type", "application/octet-stream"},
-                   {"state", "uploaded"},
-                   {"size", bytes.size()},
-                   {"digest", "sha256:" + sha256(bytes)},
-                   {"download_count", 42},
-                   {"created_at", "2026-11-01T10:00:00Z"},
-                   {"browser_download_url", download_address(repo, tag, file)}};
-  return Json{{"url", api + repo + "/releases/1"},
-              {"html_url", "https://github.com/" + repo + "/releases/tag/" + tag},
-              {"id", 1},
-              {"tag_name", tag},
-              {"target_commitish", "main"},
-              {"name", "Release " + tag},
-              {"draft", false},
-              {"prerelease", false},
-              {"created_at", "2026-11-01T09:00:00Z"},
-              {"published_at", "2026-11-01T09:30:00Z"},
-              {"assets", Json::array({asset})},
-              {"body", notes}}
-      .dump();
-}
-
-const httplib::Headers json_type = {{"Content-Type", "application/json; charset=utf-8"}};
-
-class DetailsInterface : public hosttest::Window {
+// Files are opened through a recorder of what it is asked to open; the web view's picture
+// requests go through the proxy, which keeps a log. Only the dialog's and the downloads view's
+// transitions are waited for when the theme changes (the pages behind run on).
+class DetailsInterface : public hosttest::Views {
  protected:
-  void SetUp() override {
-    Window::SetUp();
-    if (HasFatalFailure()) return;
-    const net::NetConfig network = https_.net_config();
-    Json hosts = Json::object();
-    for (const auto& [host, target] : network.connect_to) hosts[host] = target;
+  DetailsInterface() { settled_ = ".details, .downloads"; }
+
+  void configure(Json& config) override {
     const fs::path folder = home_.path();
     opened_ = folder / "opened.log";
     const fs::path opener = folder / "open";
     testkit::write_file(opener, "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + opened_.string() + "'\n");
     ::chmod(opener.c_str(), 0755);
-    downloads_ = folder / "Downloads";
-    const Json config{
-        {"data", (folder / "appdata").string()},
-        {"downloads", downloads_.string()},
-        {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
-        {"mac",
-         {{"sysctl", "/bin/false"},
-          {"brew_arm64", (folder / "no-brew").string()},
-          {"brew_x64", (folder / "no-brew").string()},
-          {"applications", (folder / "Applications").string()},
-          {"open", Json::array({opener.string()})}}},
-        {"web",
-         {{"certificate", fakes::test_certificates().certificate.string()},
-          {"log", (folder / "proxy.log").string()}}},
-    };
+    config["mac"]["open"] = Json::array({opener.string()});
     proxy_log_ = folder / "proxy.log";
-    config_ = (folder / "config.json").string();
-    testkit::write_file(config_, config.dump());
+    config["web"] = {{"certificate", fakes::test_certificates().certificate.string()},
+                     {"log", proxy_log_.string()}};
   }
 
-  // Clicks the first button whose text is `label` inside the element `scope` selects.
-  bool press(const std::string& session, const std::string& label,
-             const std::string& scope = "body") {
-    return shows(session,
-                 "(() => { const found = [...document.querySelectorAll(" + Json(scope).dump() +
-                     " + ' button')].find((b) => b.textContent.trim() === " + Json(label).dump() +
-                     " && !b.disabled); if (found) found.click(); return !!found; })()",
-                 true);
-  }
+  fs::path downloads() const { return home_.path() / "Downloads"; }
 
-  // Sets the theme and waits until the colours' transitions inside the dialog or the
-  // downloads view have ended (spinners and the pages behind run on).
-  void theme(const std::string& session, const char* name) {
-    script(session, std::string("document.documentElement.dataset.theme = '") + name +
-                        "'; setTimeout(() => arguments[0](true), 100)");
-    EXPECT_TRUE(shows(session,
-                      "document.getAnimations().filter((a) => a.effect?.getTiming().iterations "
-                      "!== Infinity && a.effect?.target?.closest?.('.details, .downloads')).length",
-                      0));
-  }
-
-  const char* toast = "document.querySelector('.toast')?.textContent ?? ''";
-  fakes::FakeHost https_;
   fs::path opened_;
-  fs::path downloads_;
   fs::path proxy_log_;
 };
 
 TEST_F(DetailsInterface, ACatalogProjectDownloadsPausesContinuesAndRevealsItsFile) {
   const std::string repo = "p0deje/Maccy";
   const std::string bytes = std::string(300000, 'm') + "end";
-  https_.route(api + repo + "/releases/latest",
-               fakes::answer(200,
-                             hosted_release(repo, "2.1.0", "Maccy.dmg", bytes,
-                                            "## Changes\n\n- Faster search\n- Fewer crashes"),
-                             json_type));
+  https_.route(
+      api + repo + "/releases/latest",
+      fakes::answer(200,
+                    hosttest::hosted_release(repo, "2.1.0", "Maccy.dmg",
+                                             "## Changes\n\n- Faster search\n- Fewer crashes",
+                                             "sha256:" + sha256(bytes), bytes.size()),
+                    json_type));
   https_.route(raw + repo + "/HEAD/README.md",
                fakes::answer(200,
                              "# Maccy\n\nLightweight clipboard manager for macOS.\n\n"
                              "## Usage\n\nPress the hot key and pick an item.\n\n"
                              "## License\n\nMIT\n"));
   fakes::Gate gate;
-  https_.route(download_address(repo, "2.1.0", "Maccy.dmg"), gate.hold(fakes::file(bytes)));
+  https_.route(testkit::download_address(repo, "2.1.0", "Maccy.dmg"),
+               gate.hold(fakes::file(bytes)));
 
   const std::string session = open();
   ASSERT_FALSE(session.empty());
@@ -164,15 +96,7 @@ TEST_F(DetailsInterface, ACatalogProjectDownloadsPausesContinuesAndRevealsItsFil
                     true));
   EXPECT_EQ(evaluate(session, "document.querySelector('.details .specs').textContent"),
             "系统要求macOS 14 及以上安装类型DMG 磁盘映像目录来源NilVarn文件来源GitHub Releases");
-  for (const char* name : {"light", "dark"}) {
-    theme(session, name);
-    EXPECT_EQ(scan(session), Json::array()) << "details, " << name;
-    shot(session, std::string("details-wide-") + name);
-    resize(session, 740, 540);
-    shot(session, std::string("details-narrow-") + name);
-    resize(session, 1220, 830);
-  }
-  theme(session, "light");
+  check_looks(session, "details");
 
   // No translation service answers here: the core's sentence stands beside the retry.
   ASSERT_TRUE(press(session, "翻译成中文", ".details"));
@@ -186,15 +110,7 @@ TEST_F(DetailsInterface, ACatalogProjectDownloadsPausesContinuesAndRevealsItsFil
   ASSERT_TRUE(gate.wait_for(1));
   ASSERT_TRUE(press(session, "暂停", ".transfer-row"));
   ASSERT_TRUE(shows(session, "document.querySelector('.transfer-state')?.textContent", "已暂停"));
-  for (const char* name : {"light", "dark"}) {
-    theme(session, name);
-    EXPECT_EQ(scan(session), Json::array()) << "downloads, " << name;
-    shot(session, std::string("downloads-wide-") + name);
-    resize(session, 740, 540);
-    shot(session, std::string("downloads-narrow-") + name);
-    resize(session, 1220, 830);
-  }
-  theme(session, "light");
+  check_looks(session, "downloads");
   gate.open();
   ASSERT_TRUE(press(session, "继续", ".transfer-row"));
   ASSERT_TRUE(shows(session, "document.querySelector('.transfer-state')?.textContent", "已完成"));
@@ -204,7 +120,7 @@ TEST_F(DetailsInterface, ACatalogProjectDownloadsPausesContinuesAndRevealsItsFil
   EXPECT_EQ(evaluate(session, "document.querySelector('.digest-box').textContent"),
             "查看校验值本地 SHA-256 · " + sha256(bytes));
   ASSERT_TRUE(press(session, "显示文件", ".transfer-row"));
-  const fs::path published = downloads_ / "Maccy.dmg";
+  const fs::path published = downloads() / "Maccy.dmg";
   EXPECT_TRUE(wait_for(
       [&] { return testkit::read_file(opened_).find(published.string()) != std::string::npos; }));
   EXPECT_EQ(sha256(testkit::read_file(published)), sha256(bytes));
@@ -227,11 +143,12 @@ TEST_F(DetailsInterface, APublicRepositoryOpensThroughItsRouteToAQueuedDownload)
                                               {"license", {{"spdx_id", "MIT"}}}}
                                              .dump(),
                                          json_type));
-  https_.route(
-      api + repo + "/releases/latest",
-      fakes::answer(
-          200, hosted_release(repo, "v1.2.0", "tool-macos-universal.dmg", bytes, "First release"),
-          json_type));
+  https_.route(api + repo + "/releases/latest",
+               fakes::answer(200,
+                             hosttest::hosted_release(repo, "v1.2.0", "tool-macos-universal.dmg",
+                                                      "First release", "sha256:" + sha256(bytes),
+                                                      bytes.size()),
+                             json_type));
   https_.route(raw + repo + "/HEAD/README.md",
                fakes::answer(200, testkit::read_file(fs::path(TAVELO_SOURCE_DIR) / "tests" /
                                                      "fixtures" / "hostile-readme.md")));
@@ -240,7 +157,7 @@ TEST_F(DetailsInterface, APublicRepositoryOpensThroughItsRouteToAQueuedDownload)
   https_.route_prefix(raw + "Some/Tool/HEAD/",
                       fakes::answer(200, png, {{"Content-Type", "image/svg+xml"}}));
   fakes::Gate gate;
-  https_.route(download_address(repo, "v1.2.0", "tool-macos-universal.dmg"),
+  https_.route(testkit::download_address(repo, "v1.2.0", "tool-macos-universal.dmg"),
                gate.hold(fakes::file(bytes)));
 
   const std::string session = open();
@@ -304,15 +221,7 @@ TEST_F(DetailsInterface, APublicRepositoryOpensThroughItsRouteToAQueuedDownload)
     }
   }
   EXPECT_EQ(pictures, (std::set<std::string>{"/Some/Tool/HEAD/x", "/Some/Tool/HEAD/shot2.png"}));
-  for (const char* name : {"light", "dark"}) {
-    theme(session, name);
-    EXPECT_EQ(scan(session), Json::array()) << "public details, " << name;
-    shot(session, std::string("public-wide-") + name);
-    resize(session, 740, 540);
-    shot(session, std::string("public-narrow-") + name);
-    resize(session, 1220, 830);
-  }
-  theme(session, "light");
+  check_looks(session, "public");
 
   ASSERT_TRUE(press(session, "直接下载", ".details"));
   ASSERT_TRUE(

@@ -16,7 +16,7 @@
 #include "support/fake_homebrew.h"
 #include "support/fake_program.h"
 #include "support/files.h"
-#include "window_fixture.h"
+#include "view_fixture.h"
 
 namespace {
 
@@ -38,46 +38,16 @@ std::string repository(const std::string& full_name, const std::string& descript
       .dump();
 }
 
-class Interface : public hosttest::Window {
+class Interface : public hosttest::Views {
  protected:
-  void SetUp() override {
-    Window::SetUp();
-    if (HasFatalFailure()) return;
-    const net::NetConfig network = https_.net_config();
-    Json hosts = Json::object();
-    for (const auto& [host, target] : network.connect_to) hosts[host] = target;
+  void configure(Json& config) override {
     const std::filesystem::path folder = home_.path();
-    const Json config{
-        {"data", (folder / "appdata").string()},
-        {"downloads", (folder / "Downloads").string()},
-        {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
-        {"mac",
-         {{"sysctl", "/bin/false"},
-          {"brew_arm64", (folder / "no-brew").string()},
-          {"brew_x64", (folder / "no-brew").string()},
-          {"applications", (folder / "Applications").string()},
-          {"open", Json::array({"/bin/true"})}}},
-        {"endpoints", {{"catalog_repository", "tavelo-service/catalog"}}},
-        {"picked", (folder / "Picked").string()},
-    };
+    config["endpoints"] = {{"catalog_repository", "tavelo-service/catalog"}};
+    config["picked"] = (folder / "Picked").string();
     std::filesystem::create_directories(folder / "Picked");
-    config_ = (folder / "config.json").string();
-    testkit::write_file(config_, config.dump());
   }
 
-  // Waits until the page's JavaScript expression gives the value.
-  // Waits for an enabled button of the page with exactly this text and clicks it.
-  bool press(const std::string& session, const std::string& text, const std::string& within = "") {
-    const std::string found = "(() => { const button = [...document.querySelectorAll('" + within +
-                              " button')].find((b) => b.textContent === " + Json(text).dump() +
-                              " && !b.disabled); button?.click(); return !!button; })()";
-    return shows(session, found, true);
-  }
-
-  std::filesystem::path library() const { return home_.path() / "appdata" / "library.db"; }
-
-  const char* toast = "document.querySelector('.toast')?.textContent ?? ''";
-  fakes::FakeHost https_;
+  std::filesystem::path library() const { return data_ / "library.db"; }
 };
 
 TEST_F(Interface, APinyinQueryReachesTheSearchPage) {

@@ -9,24 +9,36 @@
 #include <string>
 
 #include "fakes/fake_host.h"
+#include "project/resolve_fixture.h"
 #include "support/files.h"
+#include "support/network_config.h"
 #include "window_fixture.h"
 
 namespace hosttest {
+
+// A latest-release answer of the code host, published in November 2026, with one file and
+// these notes.
+inline std::string hosted_release(const std::string& repo, const std::string& tag,
+                                  const std::string& file, const std::string& notes,
+                                  const Json& digest = nullptr, const Json& size = 4096) {
+  Json asset = testkit::hosted_asset(repo, tag, file, digest, size);
+  asset["created_at"] = "2026-11-01T10:00:00Z";
+  return testkit::hosted_release(repo, tag, {asset},
+                                 Json{{"created_at", "2026-11-01T09:00:00Z"},
+                                      {"published_at", "2026-11-01T09:30:00Z"},
+                                      {"body", notes}});
+}
 
 class Views : public Window {
  protected:
   void SetUp() override {
     Window::SetUp();
     if (HasFatalFailure()) return;
-    const net::NetConfig network = https_.net_config();
-    Json hosts = Json::object();
-    for (const auto& [host, target] : network.connect_to) hosts[host] = target;
     const std::filesystem::path folder = home_.path();
-    const Json config{
+    Json config{
         {"data", (folder / "appdata").string()},
         {"downloads", (folder / "Downloads").string()},
-        {"network", {{"hosts", hosts}, {"ca", network.extra_ca_file.string()}}},
+        {"network", testkit::network_config(https_.net_config())},
         {"mac",
          {{"sysctl", "/bin/false"},
           {"brew_arm64", (folder / "no-brew").string()},
@@ -34,10 +46,14 @@ class Views : public Window {
           {"applications", (folder / "Applications").string()},
           {"open", Json::array({"/bin/true"})}}},
     };
+    configure(config);
     data_ = folder / "appdata";
     config_ = (folder / "config.json").string();
     testkit::write_file(config_, config.dump());
   }
+
+  // Adds to or changes the configuration before it is written.
+  virtual void configure(Json& /*config*/) {}
 
   // Clicks the first button whose text is `label` inside the element `scope` selects.
   bool press(const std::string& session, const std::string& label,
@@ -49,13 +65,17 @@ class Views : public Window {
                  true);
   }
 
-  // Sets the theme and waits until the colours' transitions have ended (spinners run on).
+  // Sets the theme and waits until the colours' transitions have ended (spinners run on, and
+  // with `settled_` set only the transitions inside the elements it selects are waited for).
   void theme(const std::string& session, const char* name) {
     script(session, std::string("document.documentElement.dataset.theme = '") + name +
                         "'; setTimeout(() => arguments[0](true), 100)");
+    const std::string inside =
+        settled_.empty() ? "" : " && a.effect?.target?.closest?.(" + Json(settled_).dump() + ")";
     EXPECT_TRUE(shows(session,
                       "document.getAnimations().filter((a) => a.effect?.getTiming().iterations "
-                      "!== Infinity).length",
+                      "!== Infinity" +
+                          inside + ").length",
                       0));
   }
 
@@ -97,8 +117,10 @@ class Views : public Window {
                       "document.querySelector('.model-settings input[type=password]').value", key));
   }
 
+  const char* toast = "document.querySelector('.toast')?.textContent ?? ''";
   fakes::FakeHost https_;
   std::filesystem::path data_;
+  std::string settled_;
 };
 
 }  // namespace hosttest

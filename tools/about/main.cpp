@@ -10,19 +10,14 @@
 #include <string>
 
 #include "app/version.h"
+#include "common/read_file.h"
 #include "json/strict.h"
 #include "net/endpoints.h"
 #include "net/url.h"
 
-namespace {
+using tools::read_file;
 
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
-}
+namespace {
 
 // The host name of the mirror prefix, empty when there is no mirror.
 std::optional<std::string> mirror_host(const Endpoints& endpoints) {

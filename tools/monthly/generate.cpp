@@ -9,21 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "common/read_file.h"
 #include "monthly/addresses.h"
 #include "monthly/parse.h"
+
+using tools::read_file;
 
 namespace {
 
 constexpr std::uint32_t newest = 128;
 constexpr std::uint32_t oldest = 105;
-
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
-}
 
 }  // namespace
 

@@ -18,23 +18,18 @@
 #include <string_view>
 #include <vector>
 
+#include "common/read_file.h"
 #include "json/strict.h"
 #include "monthly/monthly.h"
 #include "runtime/result.h"
+
+using tools::read_file;
 
 namespace {
 
 constexpr std::array<std::string_view, 13> known_tags = {
     "developer", "ai",    "system", "productivity", "graphics", "servers",      "reading",
     "network",   "media", "games",  "privacy",      "other",    "communication"};
-
-std::optional<std::string> read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return text;
-}
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;

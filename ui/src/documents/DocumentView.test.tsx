@@ -1,20 +1,10 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
+import { act, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { FakeBridge } from '../shell/fakeBridge';
+import { describe, expect, it } from 'vitest';
+import { useFakeBridge } from '../shell/useFakeBridge';
 import { DocumentView, type Doc } from './DocumentView';
 
-let host: FakeBridge;
-beforeEach(() => {
-  host = new FakeBridge();
-  window.__tavelo = host;
-});
-afterEach(() => {
-  cleanup();
-  expect(host.unexpected).toEqual([]);
-  expect(host.pending).toBe(0);
-  delete window.__tavelo;
-});
+const host = useFakeBridge();
 
 const ok = (value: unknown) => ({ ok: true as const, json: JSON.stringify(value) });
 const paragraphs = Array.from({ length: 30 }, (_, at) => `Paragraph number ${at}`);
@@ -39,10 +29,10 @@ describe('DocumentView', () => {
     render(<Harness />);
     expect(screen.getByText('GitHub · README.md · 离线缓存')).toBeDefined();
     let answer: (value: { ok: true; json: string }) => void = () => {};
-    host.expect('translate_readme', () => new Promise((resolve) => (answer = resolve)));
+    host().expect('translate_readme', () => new Promise((resolve) => (answer = resolve)));
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '翻译成中文' })));
-    expect(host.calls[0].args).toMatchObject({ repo: 'public:o/r', revision: 'r1' });
-    expect((host.calls[0].args.ranges as unknown[]).length).toBe(24);
+    expect(host().calls[0].args).toMatchObject({ repo: 'public:o/r', revision: 'r1' });
+    expect((host().calls[0].args.ranges as unknown[]).length).toBe(24);
     expect(screen.getByRole('status', { name: '正在翻译' }).textContent).toBe('0%');
     // Paused: the answer still arrives but is not shown; the batch stays pending.
     fireEvent.click(screen.getByRole('button', { name: '暂停' }));
@@ -51,10 +41,10 @@ describe('DocumentView', () => {
     expect(screen.queryByText('第零段')).toBeNull();
 
     const first = Object.fromEntries(Array.from({ length: 24 }, (_, at) => [keyOf(at), `第 ${at} 段`]));
-    host.expect('translate_readme', ok(first));
-    host.expect('translate_readme', { ok: false, error: '原文已更新，请重新打开详情后翻译' });
+    host().expect('translate_readme', ok(first));
+    host().expect('translate_readme', { ok: false, error: '原文已更新，请重新打开详情后翻译' });
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '翻译成中文' })));
-    expect((host.calls[2].args.ranges as unknown[]).length).toBe(6);
+    expect((host().calls[2].args.ranges as unknown[]).length).toBe(6);
     expect(screen.getByText('第 3 段')).toBeDefined();
     expect(screen.getByRole('alert').textContent).toBe('原文已更新，请重新打开详情后翻译');
     expect(screen.getByRole('button', { name: '重试翻译' })).toBeDefined();

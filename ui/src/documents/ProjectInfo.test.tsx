@@ -1,21 +1,11 @@
-import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { act, fireEvent, render, screen, waitFor } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
 import { defaultSettings } from '../shared/assistant/modelSettings';
-import { FakeBridge } from '../shell/fakeBridge';
+import { useFakeBridge } from '../shell/useFakeBridge';
 import { assistantState } from '../shell/testData';
 import { guideSteps, ProjectInfo, type Release } from './ProjectInfo';
 
-let host: FakeBridge;
-beforeEach(() => {
-  host = new FakeBridge();
-  window.__tavelo = host;
-});
-afterEach(() => {
-  cleanup();
-  expect(host.unexpected).toEqual([]);
-  expect(host.pending).toBe(0);
-  delete window.__tavelo;
-});
+const host = useFakeBridge();
 
 const ok = (value: unknown) => ({ ok: true as const, json: JSON.stringify(value) });
 const text = '# Tool\n\nAbout the tool\n\n![shot](docs/shot.png)\n\n## Usage\n\nRun the tool daily\n\n## License\n\nMIT\n';
@@ -38,10 +28,10 @@ const info = { stars: 3, license: 'MIT', topics: [], tag: 'v1', notes: 'Notes he
 
 describe('ProjectInfo', () => {
   it('shows a monthly project README without translation, its gallery and its notes', async () => {
-    host.expect('monthly_document', ok(doc));
+    host().expect('monthly_document', ok(doc));
     render(<ProjectInfo item={{ fullName: 'o/tool', title: 'Tool', summary: 's', issue: 120, info }} items={[]} open={() => {}} platform="macos" assistant={assistantState()} />);
     await waitFor(() => screen.getByText('About the tool'));
-    expect(host.calls[0].args).toEqual({ number: 120, repo: 'o/tool' });
+    expect(host().calls[0].args).toEqual({ number: 120, repo: 'o/tool' });
     expect(screen.getByText('GitHub · README.md · 仅显示部分内容')).toBeDefined();
     expect(screen.queryByRole('button', { name: '翻译成中文' })).toBeNull();
     // The README's picture moves to the screenshots.
@@ -56,26 +46,26 @@ describe('ProjectInfo', () => {
   });
 
   it('translates only the usage excerpt on the guide tab, and tells a failed README with 重试', async () => {
-    host.expect('readme', { ok: false, error: '无法连接 GitHub，请检查网络后重试' });
+    host().expect('readme', { ok: false, error: '无法连接 GitHub，请检查网络后重试' });
     render(<ProjectInfo item={{ fullName: 'o/tool', title: 'Tool', summary: 's' }} items={[]} open={() => {}} platform="macos" assistant={assistantState()} />);
     expect(screen.getByText('正在读取项目说明…')).toBeDefined();
     await waitFor(() => screen.getByRole('alert'));
     expect(screen.getByRole('alert').textContent).toBe('无法连接 GitHub，请检查网络后重试重试');
-    host.expect('readme', ok(doc));
+    host().expect('readme', ok(doc));
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '重试' })));
     await waitFor(() => screen.getByRole('button', { name: '使用教程' }));
     fireEvent.click(screen.getByRole('button', { name: '使用教程' }));
     expect(screen.getByText('GitHub · README.md 使用节选')).toBeDefined();
     const start = text.indexOf('Run the tool daily');
-    host.expect('translate_readme', ok({ [`${start}:${start + 18}`]: '每天运行' }));
+    host().expect('translate_readme', ok({ [`${start}:${start + 18}`]: '每天运行' }));
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '翻译成中文' })));
-    expect(host.calls.at(-1)?.args).toEqual({ repo: 'o/tool', revision: 'r1', ranges: [[start, start + 18]] });
+    expect(host().calls.at(-1)?.args).toEqual({ repo: 'o/tool', revision: 'r1', ranges: [[start, start + 18]] });
     expect(screen.getByText('每天运行')).toBeDefined();
     expect(screen.getByText('哔哩哔哩机器翻译')).toBeDefined();
   });
 
   it('guides a project of the usage-steps table, and tells it offline on the AI 解读 tab', async () => {
-    host.expect('readme', ok({ ...doc, text: '# FreeCAD\n\nA modeler.\n' }));
+    host().expect('readme', ok({ ...doc, text: '# FreeCAD\n\nA modeler.\n' }));
     render(<ProjectInfo item={{ fullName: 'FreeCAD/FreeCAD', title: 'FreeCAD', summary: '参数化三维建模' }} items={[]} open={() => {}} platform="macos" assistant={assistantState()} />);
     await waitFor(() => screen.getByText('A modeler.'));
     expect(tabNames()).toEqual(['项目介绍', '使用教程', 'AI 解读']);
@@ -92,14 +82,14 @@ describe('ProjectInfo', () => {
   });
 
   it('looks the usage steps up by the exact name', async () => {
-    host.expect('readme', ok({ ...doc, text: '# FreeCAD\n' }));
+    host().expect('readme', ok({ ...doc, text: '# FreeCAD\n' }));
     render(<ProjectInfo item={{ fullName: 'freecad/freecad', title: 'FreeCAD', summary: '' }} items={[]} open={() => {}} platform="macos" assistant={assistantState()} />);
-    await waitFor(() => expect(host.pending).toBe(0));
+    await waitFor(() => expect(host().pending).toBe(0));
     expect(tabNames()).toEqual(['项目介绍', 'AI 解读']);
   });
 
   it('hides AI 解读 and the release brief while the assistant is off', async () => {
-    host.expect('readme', ok(doc));
+    host().expect('readme', ok(doc));
     const item = { fullName: 'o/tool', title: 'Tool', summary: 's' };
     const view = render(<ProjectInfo item={item} items={[]} open={() => {}} result={notes} platform="macos" assistant={assistantState()} />);
     await waitFor(() => screen.getByText('About the tool'));
@@ -113,7 +103,7 @@ describe('ProjectInfo', () => {
   });
 
   it('sums up the release notes beside them, from the translation while it is shown', async () => {
-    host.expect('readme', ok(doc));
+    host().expect('readme', ok(doc));
     const translated = { ...notes, notesTranslations: { '3:10': '变更', [`${notesStart}:${notesStart + 13}`]: '搜索更快' } };
     render(<ProjectInfo item={{ fullName: 'o/tool', title: 'Tool', summary: 's' }} items={[]} open={() => {}} result={translated} platform="macos" assistant={assistantState()} />);
     await waitFor(() => screen.getByText('About the tool'));

@@ -1,10 +1,11 @@
-import { ArrowRight, LoaderCircle, RotateCw } from 'lucide-react';
+import { ArrowRight, LoaderCircle } from 'lucide-react';
 import { useEffect, useMemo, useRef, useState } from 'react';
 import { usageSteps } from '../data';
 import { ProjectBrief } from '../shared/assistant/ProjectBrief';
 import type { AssistantState } from '../shared/assistant/useAssistant';
 import { featureTags, similarApps, type CatalogItem } from '../shared/catalog';
 import { ProjectIcon } from '../shared/ProjectIcon';
+import { RetryLine } from '../shared/RetryLine';
 import { failureText } from '../shell/commands';
 import type { Answer } from '../shell/answers';
 import { monthlyDocument, readme } from './commands';
@@ -118,13 +119,9 @@ export function ProjectInfo({
   let status = null;
   if (error) {
     status = (
-      <p className="doc-status" role="alert">
+      <RetryLine className="doc-status" onRetry={() => setRetry((count) => count + 1)}>
         {error}
-        <button type="button" className="link" onClick={() => setRetry((count) => count + 1)}>
-          <RotateCw size={14} aria-hidden="true" />
-          重试
-        </button>
-      </p>
+      </RetryLine>
     );
   } else if (!document) {
     status = (

@@ -1,4 +1,4 @@
-import { ArrowDown, Check, CircleArrowUp, Heart, LoaderCircle, Star } from 'lucide-react';
+import { ArrowDown, Check, CircleArrowUp, LoaderCircle, Star } from 'lucide-react';
 import { categoryLabels } from '../data/categories';
 import type { GroupKey } from '../data/types';
 import type { Actions } from '../shell/slots';
@@ -6,6 +6,7 @@ import { starText, type CatalogItem } from './catalog';
 import { markTerms } from './markTerms';
 import { ProjectIcon } from './ProjectIcon';
 import { explainMatch } from './search';
+import { SaveButton } from './SaveButton';
 
 // The tile grid of catalog items; `ranked` numbers the tiles, `text` marks the query's terms.
 export function AppGrid({
@@ -79,16 +80,7 @@ function AppTile({
         )}
       </span>
       <div className="tile-actions">
-        <button
-          type="button"
-          className="icon-button small heart"
-          aria-label={`${saved ? '取消收藏' : '收藏'} ${item.title}`}
-          title={saved ? '取消收藏' : '收藏'}
-          aria-pressed={saved}
-          onClick={() => actions.save(item)}
-        >
-          <Heart size={15} fill={saved ? 'currentColor' : 'none'} aria-hidden="true" />
-        </button>
+        <SaveButton saved={saved} name={item.title} tip onClick={() => actions.save(item)} />
         {detailsOnly ? (
           <button type="button" className="get" aria-label={`${item.title} 详情`} onClick={() => actions.open(item)}>
             详情

@@ -1,4 +1,5 @@
 import { useEffect, useId, useRef, type ReactNode } from 'react';
+import { showModal } from './showModal';
 import './controls.css';
 
 // A modal dialog shown as soon as it mounts. Escape (the dialog's cancel) calls `onClose` unless
@@ -25,16 +26,10 @@ export function Dialog({
 
   useEffect(() => {
     const dialog = ref.current!;
-    if (typeof dialog.showModal === 'function') {
-      if (!dialog.open) dialog.showModal();
-    } else {
-      dialog.setAttribute('open', '');
-    }
+    const hide = showModal(dialog);
     const first = initial ? dialog.querySelector<HTMLElement>(initial) : null;
     first?.focus();
-    return () => {
-      if (dialog.open && typeof dialog.close === 'function') dialog.close();
-    };
+    return hide;
   }, [initial]);
 
   const cancel = (event: { preventDefault: () => void }) => {

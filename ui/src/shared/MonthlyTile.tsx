@@ -52,3 +52,35 @@ export function MonthlyTile({
     </li>
   );
 }
+
+// The tiles of monthly projects, each with its catalog item where `lower` (keyed by the
+// lower-cased repository name) has one.
+export function MonthlyGrid({
+  entries,
+  lower,
+  monthly,
+  actions,
+  terms,
+}: {
+  entries: readonly { project: Project; number: number }[];
+  lower: ReadonlyMap<string, CatalogItem>;
+  monthly: MonthlyState;
+  actions: Actions;
+  terms?: readonly string[];
+}) {
+  return (
+    <ol className="monthly-grid">
+      {entries.map(({ project, number }) => (
+        <MonthlyTile
+          key={project.repo}
+          project={project}
+          number={number}
+          item={lower.get(project.repo.toLowerCase())}
+          monthly={monthly}
+          actions={actions}
+          terms={terms}
+        />
+      ))}
+    </ol>
+  );
+}

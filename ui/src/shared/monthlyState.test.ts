@@ -1,7 +1,7 @@
-import { act, cleanup, renderHook } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, renderHook } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Monthly } from '../data/types';
-import { FakeBridge } from '../shell/fakeBridge';
+import { useFakeBridge } from '../shell/useFakeBridge';
 import { refreshDue, requestIconBatches, useMonthlyState } from './monthlyState';
 
 const day = 86_400;
@@ -63,18 +63,9 @@ describe('requestIconBatches', () => {
 });
 
 describe('useMonthlyState', () => {
-  let host: FakeBridge;
-  beforeEach(() => {
-    host = new FakeBridge();
-    window.__tavelo = host;
-  });
-  afterEach(async () => {
-    cleanup();
-    await act(async () => {});
-    expect(host.unexpected).toEqual([]);
-    expect(host.pending).toBe(0);
+  const host = useFakeBridge();
+  afterEach(() => {
     vi.useRealTimers();
-    delete window.__tavelo;
   });
 
   const builtin: Monthly = { checked: 0, issues: [{ number: 128, projects: [] }] };
@@ -86,14 +77,14 @@ describe('useMonthlyState', () => {
   it('refreshes the built-in list at once, then asks for the icons of the new list', async () => {
     const notice = vi.fn();
     let answer: (value: { ok: true; json: string }) => void = () => {};
-    host.expect('refresh_monthly', () => new Promise((resolve) => (answer = resolve)));
+    host().expect('refresh_monthly', () => new Promise((resolve) => (answer = resolve)));
     const { result } = renderHook(() => useMonthlyState(builtin, notice, () => 5 * day * 1000));
     expect(result.current.busy).toBe(true);
-    host.expect('monthly_icons', { ok: true, json: JSON.stringify({ 'Someone/Fresh': 'UklGRg==' }) });
+    host().expect('monthly_icons', { ok: true, json: JSON.stringify({ 'Someone/Fresh': 'UklGRg==' }) });
     await act(async () => answer({ ok: true, json: JSON.stringify(fresh(5 * day)) }));
     expect(result.current.busy).toBe(false);
     expect(result.current.data.issues[0].number).toBe(129);
-    expect(host.calls[1].args).toEqual({ repos: ['Someone/Fresh'] });
+    expect(host().calls[1].args).toEqual({ repos: ['Someone/Fresh'] });
     expect(result.current.icons).toEqual({ 'someone/fresh': 'UklGRg==' });
     expect(notice).not.toHaveBeenCalled();
   });
@@ -101,17 +92,17 @@ describe('useMonthlyState', () => {
   it('keeps the list after a failed automatic refresh and tries again only at the next check', async () => {
     vi.useFakeTimers();
     const notice = vi.fn();
-    host.expect('refresh_monthly', { ok: false, error: '网络不可用' });
+    host().expect('refresh_monthly', { ok: false, error: '网络不可用' });
     const { result } = renderHook(() => useMonthlyState(builtin, notice, () => Date.now()));
     await act(async () => {});
     expect(result.current.warning).toBe('更新失败，正在显示本地月刊');
     expect(result.current.data).toBe(builtin);
     expect(notice).not.toHaveBeenCalled();
     await act(async () => vi.advanceTimersByTime(3_599_000));
-    expect(host.calls).toHaveLength(1);
-    host.expect('refresh_monthly', { ok: false, error: '网络不可用' });
+    expect(host().calls).toHaveLength(1);
+    host().expect('refresh_monthly', { ok: false, error: '网络不可用' });
     await act(async () => vi.advanceTimersByTime(1000));
-    expect(host.calls).toHaveLength(2);
+    expect(host().calls).toHaveLength(2);
   });
 
   it('answers a manual refresh with a toast and ignores a second one while it runs', async () => {
@@ -119,13 +110,13 @@ describe('useMonthlyState', () => {
     const now = () => 100 * day * 1000;
     const { result } = renderHook(() => useMonthlyState({ ...builtin, checked: 100 * day }, notice, now));
     let answer: (value: { ok: false; error: string }) => void = () => {};
-    host.expect('refresh_monthly', () => new Promise((resolve) => (answer = resolve)));
+    host().expect('refresh_monthly', () => new Promise((resolve) => (answer = resolve)));
     act(() => result.current.refresh());
     act(() => result.current.refresh());
-    expect(host.calls).toHaveLength(1);
+    expect(host().calls).toHaveLength(1);
     await act(async () => answer({ ok: false, error: '网络不可用' }));
     expect(notice).toHaveBeenCalledWith('月刊同步失败，已保留本地内容。网络不可用');
-    host.expect('refresh_monthly', { ok: true, json: JSON.stringify({ checked: 100 * day, issues: builtin.issues }) });
+    host().expect('refresh_monthly', { ok: true, json: JSON.stringify({ checked: 100 * day, issues: builtin.issues }) });
     await act(async () => result.current.refresh());
     expect(notice).toHaveBeenLastCalledWith('月刊已同步至第 128 期');
     expect(result.current.warning).toBe('');

@@ -2,7 +2,7 @@ import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { listCatalog } from '../../shared/catalog';
-import type { Actions } from '../../shell/slots';
+import { shellActions } from '../../shell/testData';
 import { AlternativesView } from './AlternativesView';
 
 const app = (fullName: string, title: string, license: string) => ({
@@ -17,15 +17,7 @@ const app = (fullName: string, title: string, license: string) => ({
   downloads: { macos: { file: true } },
 });
 const items = listCatalog([app('peazip/PeaZip', 'PeaZip', 'LGPL-3.0-only'), app('rustdesk/rustdesk', 'RustDesk', 'AGPL-3.0')], 'macos');
-const actions: Actions = {
-  platform: 'macos',
-  saved: new Set(['rustdesk/rustdesk']),
-  installed: {},
-  updates: new Set(),
-  busy: new Set(),
-  open: vi.fn(),
-  save: vi.fn(),
-};
+const actions = shellActions({ saved: new Set(['rustdesk/rustdesk']), open: vi.fn(), save: vi.fn() });
 
 function Harness() {
   const [selected, select] = useState<string | null>(null);

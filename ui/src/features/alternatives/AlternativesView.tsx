@@ -1,8 +1,9 @@
-import { Heart, Search, X } from 'lucide-react';
+import { Search, X } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { ProjectIcon } from '../../shared/ProjectIcon';
 import type { ViewInputs } from '../../shell/slots';
 import { availableOptions, filterScenarios } from './filterScenarios';
+import { SaveButton } from '../../shared/SaveButton';
 import '../../shared/controls.css';
 import './alternatives.css';
 
@@ -92,15 +93,7 @@ export function AlternativesView({ items, actions, selected, select }: ViewInput
                           {option.license}
                         </small>
                       </div>
-                      <button
-                        type="button"
-                        className="icon-button small heart"
-                        aria-label={`${saved ? '取消收藏' : '收藏'} ${item.title}`}
-                        aria-pressed={saved}
-                        onClick={() => actions.save(item)}
-                      >
-                        <Heart size={15} fill={saved ? 'currentColor' : 'none'} aria-hidden="true" />
-                      </button>
+                      <SaveButton saved={saved} name={item.title} onClick={() => actions.save(item)} />
                       <button type="button" className="button" aria-label={`查看 ${item.title} 详情`} onClick={() => actions.open(item)}>
                         详情
                       </button>

@@ -1,23 +1,14 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { beforeEach, describe, expect, it } from 'vitest';
 import { defaultSettings, type ModelSettings } from '../../shared/assistant/modelSettings';
-import { FakeBridge } from '../../shell/fakeBridge';
+import { useFakeBridge } from '../../shell/useFakeBridge';
 import { assistantState, catalogItems, shellActions } from '../../shell/testData';
 import { AssistantView } from './AssistantView';
 import { wantsKeywords } from './keywordGate';
 
-let host: FakeBridge;
+const host = useFakeBridge();
 beforeEach(() => {
-  host = new FakeBridge();
-  window.__tavelo = host;
   window.location.hash = '';
-});
-afterEach(async () => {
-  cleanup();
-  await act(async () => {});
-  expect(host.unexpected).toEqual([]);
-  expect(host.pending).toBe(0);
-  delete window.__tavelo;
 });
 
 describe('wantsKeywords', () => {
@@ -59,7 +50,7 @@ function show(config = defaultSettings('offline'), revision = 0) {
 }
 const type = (text: string) => fireEvent.change(screen.getByLabelText('描述需求'), { target: { value: text } });
 const submit = () => act(async () => fireEvent.keyDown(screen.getByLabelText('描述需求'), { key: 'Enter' }));
-const request = (at: number) => (host.calls[at].args as { request: { task: string; input: string } }).request;
+const request = (at: number) => (host().calls[at].args as { request: { task: string; input: string } }).request;
 const cards = () => [...document.querySelectorAll('.repo-card .repo-name')].map((button) => button.textContent);
 
 describe('AssistantView', () => {
@@ -70,10 +61,10 @@ describe('AssistantView', () => {
     const send = screen.getByRole('button', { name: '搜索 GitHub' }) as HTMLButtonElement;
     expect(send.disabled).toBe(true);
     type('  录制   教学\n视频 ');
-    host.expect('find_repositories', found());
+    host().expect('find_repositories', found());
     await submit();
-    expect(host.calls.map((call) => call.name)).toEqual(['find_repositories']);
-    expect(host.calls[0].args).toEqual({ query: '录制 教学 视频' });
+    expect(host().calls.map((call) => call.name)).toEqual(['find_repositories']);
+    expect(host().calls[0].args).toEqual({ query: '录制 教学 视频' });
     expect(screen.getByText('GitHub 公开仓库 · 录制 教学 视频')).toBeTruthy();
     expect(screen.getByRole('heading', { level: 2, name: /GitHub 搜索结果/ }).textContent).toBe('GitHub 搜索结果 3 个项目');
     expect(cards()).toEqual(['a/one', 'b/two', 'c/three']);
@@ -88,12 +79,12 @@ describe('AssistantView', () => {
     show(model);
     expect(screen.getByText('硅基流动 · Qwen/Qwen3-8B')).toBeTruthy();
     type('我想录制教学视频');
-    host.expect('ask_ai', answer('screen recorder'));
-    host.expect('find_repositories', found());
-    host.expect('ask_ai', answer({ matches: [{ id: 'c/three', reason: '开源录屏' }, { id: 'a/one', reason: '轻量' }] }));
+    host().expect('ask_ai', answer('screen recorder'));
+    host().expect('find_repositories', found());
+    host().expect('ask_ai', answer({ matches: [{ id: 'c/three', reason: '开源录屏' }, { id: 'a/one', reason: '轻量' }] }));
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '联网搜索并推荐' })));
     expect(request(0)).toEqual({ ...model, task: 'keywords', input: '{"task":"keywords","query":"我想录制教学视频"}' });
-    expect(host.calls[1].args).toEqual({ query: 'screen recorder' });
+    expect(host().calls[1].args).toEqual({ query: 'screen recorder' });
     expect(JSON.parse(request(2).input).candidates).toHaveLength(3);
     expect(screen.getByRole('heading', { level: 2, name: /AI 推荐/ }).textContent).toBe('AI 推荐 2 个项目');
     expect(cards()).toEqual(['c/three', 'a/one']);
@@ -111,10 +102,10 @@ describe('AssistantView', () => {
   ])('keeps the plain results after $name', async ({ second, line }) => {
     show(model);
     type('screen recorder');
-    host.expect('find_repositories', found());
-    host.expect('ask_ai', second);
+    host().expect('find_repositories', found());
+    host().expect('ask_ai', second);
     await submit();
-    expect(host.calls.map((call) => call.name)).toEqual(['find_repositories', 'ask_ai']);
+    expect(host().calls.map((call) => call.name)).toEqual(['find_repositories', 'ask_ai']);
     expect(screen.getByRole('alert').textContent).toBe(line);
     expect(cards()).toEqual(['a/one', 'b/two', 'c/three']);
     expect(screen.queryByRole('button', { name: /查看全部/ })).toBeNull();
@@ -123,10 +114,10 @@ describe('AssistantView', () => {
   it('falls back to the typed query when the keyword step fails', async () => {
     show(model);
     type('a tool to  record my screen');
-    host.expect('ask_ai', { ok: false, error: 'AI 响应超时，请重试' });
-    host.expect('find_repositories', found([]));
+    host().expect('ask_ai', { ok: false, error: 'AI 响应超时，请重试' });
+    host().expect('find_repositories', found([]));
     await submit();
-    expect(host.calls[1].args).toEqual({ query: 'a tool to record my screen' });
+    expect(host().calls[1].args).toEqual({ query: 'a tool to record my screen' });
     expect(screen.getByRole('alert').textContent).toBe('提炼搜索词失败，已改用原文搜索。AI 响应超时，请重试');
     expect(screen.getByText('未获得项目，可换用简短关键词重搜或查找本地目录。')).toBeTruthy();
   });
@@ -134,9 +125,9 @@ describe('AssistantView', () => {
   it('skips the keyword step for a query with a qualifier, and shows the refusal of the search', async () => {
     show(model);
     type('录屏 stars:>1000');
-    host.expect('find_repositories', { ok: false, error: '请用 1 到 256 个字符描述搜索关键词' });
+    host().expect('find_repositories', { ok: false, error: '请用 1 到 256 个字符描述搜索关键词' });
     await submit();
-    expect(host.calls.map((call) => call.name)).toEqual(['find_repositories']);
+    expect(host().calls.map((call) => call.name)).toEqual(['find_repositories']);
     expect(screen.getByRole('alert').textContent).toBe('请用 1 到 256 个字符描述搜索关键词');
   });
 
@@ -144,7 +135,7 @@ describe('AssistantView', () => {
     const { view } = show(model, 3);
     type('screen recorder');
     let reply!: () => void;
-    host.expect('find_repositories', () => new Promise((resolve) => (reply = () => resolve(found()))));
+    host().expect('find_repositories', () => new Promise((resolve) => (reply = () => resolve(found()))));
     await submit();
     expect(screen.getByRole('status').textContent).toBe('正在搜索 GitHub…');
     view.rerender(<AssistantView items={items} actions={shellActions()} assistant={assistantState(model, { revision: 4 })} />);
@@ -159,14 +150,14 @@ describe('AssistantView', () => {
     type('https://github.com/obsproject/obs-studio');
     await submit();
     expect(window.location.hash).toBe('#/repo/obsproject/obs-studio');
-    expect(host.calls).toEqual([]);
+    expect(host().calls).toEqual([]);
   });
 
   it('fills an example by the model setting; editing clears the shown result', async () => {
     const { view } = show();
     fireEvent.click(screen.getByRole('button', { name: '录制教程' }));
     expect((screen.getByLabelText('描述需求') as HTMLTextAreaElement).value).toBe('screen recorder');
-    host.expect('find_repositories', found());
+    host().expect('find_repositories', found());
     await submit();
     expect(cards()).toHaveLength(3);
     fireEvent.click(screen.getByRole('button', { name: '清空需求' }));
@@ -182,7 +173,7 @@ describe('AssistantView', () => {
   it('shows the local match for the trimmed text in place of a search, until the text changes', async () => {
     show();
     type('  OBS  ');
-    host.expect('find_repositories', found());
+    host().expect('find_repositories', found());
     await submit();
     expect(cards()).toHaveLength(3);
     fireEvent.click(screen.getByRole('button', { name: '查找本地目录' }));
@@ -201,6 +192,6 @@ describe('AssistantView', () => {
     fireEvent.keyDown(screen.getByLabelText('描述需求'), { key: 'Enter', shiftKey: true });
     fireEvent.keyDown(screen.getByLabelText('描述需求'), { key: 'Enter', keyCode: 229 });
     await act(async () => {});
-    expect(host.calls).toEqual([]);
+    expect(host().calls).toEqual([]);
   });
 });

@@ -1,9 +1,9 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
 import { defaultSettings } from '../../shared/assistant/modelSettings';
 import { searchInput } from '../../shared/assistant/searchInput';
 import { listCatalog } from '../../shared/catalog';
-import { FakeBridge } from '../../shell/fakeBridge';
+import { useFakeBridge } from '../../shell/useFakeBridge';
 import { assistantState, shellActions } from '../../shell/testData';
 import { LocalMatches } from './LocalMatches';
 
@@ -31,18 +31,7 @@ const items = listCatalog(
 const offline = assistantState();
 const custom = { ...defaultSettings('custom'), apiKey: 'sk-local', endpoint: 'https://ai.example/v1/chat/completions' };
 
-let host: FakeBridge;
-beforeEach(() => {
-  host = new FakeBridge();
-  window.__tavelo = host;
-});
-afterEach(async () => {
-  cleanup();
-  await act(async () => {});
-  expect(host.unexpected).toEqual([]);
-  expect(host.pending).toBe(0);
-  delete window.__tavelo;
-});
+const host = useFakeBridge();
 
 const press = (name: string) => act(async () => fireEvent.click(screen.getByRole('button', { name })));
 const reasons = () => screen.getAllByRole('listitem').map((row) => row.querySelector('.local-reason')?.textContent);
@@ -94,15 +83,15 @@ describe('LocalMatches', () => {
     expect(screen.getByRole('region', { name: 'AI 精选' })).toBeTruthy();
     expect(screen.getByRole('heading', { name: '本地匹配 2 款' })).toBeTruthy();
 
-    host.expect('ask_ai', { ok: true, json: JSON.stringify('{"matches":[]}') });
+    host().expect('ask_ai', { ok: true, json: JSON.stringify('{"matches":[]}') });
     await press('确认发送并筛选推荐');
     expect(screen.getByRole('alert').textContent).toBe('没有可核对的推荐，已保留原始结果');
     expect(screen.getByRole('heading', { name: '本地匹配 2 款' })).toBeTruthy();
 
     const answer = '{"matches":[{"id":"ShareX/ShareX","reason":"截图和录屏都能做"},{"id":"rustdesk/rustdesk","reason":"不在结果中"}]}';
-    host.expect('ask_ai', { ok: true, json: JSON.stringify(answer) });
+    host().expect('ask_ai', { ok: true, json: JSON.stringify(answer) });
     await press('确认发送并筛选推荐');
-    expect(host.calls[1].args).toEqual({ request: { ...custom, task: 'search', input: searchInput('录屏', [items[1], items[2]]) } });
+    expect(host().calls[1].args).toEqual({ request: { ...custom, task: 'search', input: searchInput('录屏', [items[1], items[2]]) } });
     expect(screen.getByRole('heading', { name: 'AI 精选 1 款' })).toBeTruthy();
     expect(screen.getByText('tavelo-free 生成了推荐理由，请在详情中核实。')).toBeTruthy();
     expect(reasons()).toEqual(['截图和录屏都能做']);

@@ -1,4 +1,3 @@
-import { Heart } from 'lucide-react';
 import { useMemo, useState } from 'react';
 import { EmptyState } from '../../shared/EmptyState';
 import { ProjectIcon } from '../../shared/ProjectIcon';
@@ -9,6 +8,7 @@ import type { AssistantState } from '../../shared/assistant/useAssistant';
 import type { CatalogItem } from '../../shared/catalog';
 import type { Actions } from '../../shell/slots';
 import { matchNeed, type LocalResult } from './matchNeed';
+import { SaveButton } from '../../shared/SaveButton';
 import '../../shared/controls.css';
 import './localMatches.css';
 
@@ -76,7 +76,7 @@ function LocalRow({ result: { item, reason }, actions }: { result: LocalResult; 
   return (
     <li className="card local-row">
       <div className="local-row-head">
-        <div className="local-open">
+        <div className="row-info local-open">
           <ProjectIcon item={item} />
           <span className="row-text">
             <button type="button" className="stretch" aria-label={`查看 ${item.title} 详情`} onClick={() => actions.open(item)}>
@@ -85,15 +85,7 @@ function LocalRow({ result: { item, reason }, actions }: { result: LocalResult; 
             <small title={item.fullName}>{item.fullName}</small>
           </span>
         </div>
-        <button
-          type="button"
-          className="icon-button small heart"
-          aria-label={`${saved ? '取消收藏' : '收藏'} ${item.title}`}
-          aria-pressed={saved}
-          onClick={() => actions.save(item)}
-        >
-          <Heart size={15} fill={saved ? 'currentColor' : 'none'} aria-hidden="true" />
-        </button>
+        <SaveButton saved={saved} name={item.title} onClick={() => actions.save(item)} />
       </div>
       <p className="local-reason">{reason}</p>
       <div className="card-buttons">

@@ -1,10 +1,11 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { afterEach, describe, expect, it, vi } from 'vitest';
 import { listCatalog, type CatalogItem } from '../../shared/catalog';
 import type { ChartState } from '../../shared/chart';
 import { remoteWait } from '../../shared/repoSearch';
-import { FakeBridge } from '../../shell/fakeBridge';
-import type { Actions, ViewInputs } from '../../shell/slots';
+import { useFakeBridge } from '../../shell/useFakeBridge';
+import type { ViewInputs } from '../../shell/slots';
+import { shellActions } from '../../shell/testData';
 import { ListView } from './ListView';
 
 const items: CatalogItem[] = listCatalog(
@@ -20,15 +21,7 @@ const items: CatalogItem[] = listCatalog(
   })),
   'macos',
 );
-const actions: Actions = {
-  platform: 'macos',
-  saved: new Set(),
-  installed: {},
-  updates: new Set(),
-  busy: new Set(),
-  open: () => {},
-  save: () => {},
-};
+const actions = shellActions();
 const chart: ChartState = { data: { entries: {}, checked: 0, next: 0, warning: '' }, busy: false, error: '', refresh: () => {} };
 
 function inputs(changes: Partial<ViewInputs['list']>): ViewInputs['list'] {
@@ -58,16 +51,9 @@ const row = (full_name: string) => ({
   archived: false,
 });
 
-let host: FakeBridge;
-beforeEach(() => {
-  host = new FakeBridge();
-  window.__tavelo = host;
-});
+const host = useFakeBridge();
 afterEach(() => {
-  cleanup();
-  expect(host.unexpected).toEqual([]);
   vi.useRealTimers();
-  delete window.__tavelo;
 });
 
 describe('ListView', () => {
@@ -91,7 +77,7 @@ describe('ListView', () => {
   it('puts code-host rows that are catalog items in the local list', async () => {
     vi.useFakeTimers();
     const rows = Array.from({ length: 8 }, (_, at) => row(`O/APP${at}`));
-    host.expect('find_repositories', { ok: true, json: JSON.stringify(rows) });
+    host().expect('find_repositories', { ok: true, json: JSON.stringify(rows) });
     render(<ListView {...inputs({ page: 'search', text: 'zzqq', items: [] })} />);
     expect(screen.getByText('正在搜索 GitHub…')).toBeTruthy();
     await act(async () => vi.advanceTimersByTime(remoteWait));
@@ -102,12 +88,12 @@ describe('ListView', () => {
 
   it('shows the failure with a retry and the empty state for the search', async () => {
     vi.useFakeTimers();
-    host.expect('find_repositories', { ok: false, error: '无法连接 GitHub，请检查网络后重试' });
+    host().expect('find_repositories', { ok: false, error: '无法连接 GitHub，请检查网络后重试' });
     render(<ListView {...inputs({ page: 'search', text: 'zzqq', items: [] })} />);
     await act(async () => vi.advanceTimersByTime(remoteWait));
     expect(screen.getByText('无法连接 GitHub，请检查网络后重试')).toBeTruthy();
     expect(screen.getByRole('heading', { name: '本地目录没有匹配的项目' })).toBeTruthy();
-    host.expect('find_repositories', { ok: true, json: JSON.stringify([row('x/y')]) });
+    host().expect('find_repositories', { ok: true, json: JSON.stringify([row('x/y')]) });
     fireEvent.click(screen.getByRole('button', { name: '重试' }));
     await act(async () => vi.advanceTimersByTime(remoteWait));
     expect(screen.getByText('GitHub 公开仓库')).toBeTruthy();

@@ -5,7 +5,7 @@ import { arrivalsCaption } from '../../data/shelves';
 import { AppGrid } from '../../shared/AppGrid';
 import type { CatalogItem } from '../../shared/catalog';
 import { monthlyMatches } from '../../shared/monthlySearch';
-import { MonthlyTile } from '../../shared/MonthlyTile';
+import { MonthlyGrid } from '../../shared/MonthlyTile';
 import { RepoCard } from '../../shared/RepoCard';
 import { mergeRemote, remoteTerm, useRepoSearch } from '../../shared/repoSearch';
 import { queryTokens, rankItems, type Order } from '../../shared/search';
@@ -231,19 +231,7 @@ function MonthlySection({
   const [count, setCount] = useState(pageSize);
   return (
     <Shelf title={`HelloGitHub 每月精选 · ${matches.length}`}>
-      <ol className="monthly-grid">
-        {matches.slice(0, count).map(({ project, number }) => (
-          <MonthlyTile
-            key={project.repo}
-            project={project}
-            number={number}
-            item={lower.get(project.repo.toLowerCase())}
-            monthly={inputs.monthly}
-            actions={inputs.actions}
-            terms={terms}
-          />
-        ))}
-      </ol>
+      <MonthlyGrid entries={matches.slice(0, count)} lower={lower} monthly={inputs.monthly} actions={inputs.actions} terms={terms} />
       {matches.length > count && (
         <button type="button" className="button more" onClick={() => setCount(count + pageSize)}>
           加载更多项目 <ChevronDown size={15} aria-hidden="true" />

@@ -1,17 +1,21 @@
-import { AlertTriangle, Copy, Download, ExternalLink, Heart, LoaderCircle, Package, RotateCw } from 'lucide-react';
+import { AlertTriangle, Copy, Download, ExternalLink, LoaderCircle, Package } from 'lucide-react';
 import { Suspense, useEffect, useMemo, useRef, useState } from 'react';
 import { categoryLabels, packageManagerNames, platformNames } from '../../data/categories';
 import { mirrorHost } from '../../data/about';
 import type { CatalogItem } from '../../shared/catalog';
-import { formatSize, installerLabel } from '../../shared/format';
+import { installerLabel } from '../../shared/format';
 import { ProjectIcon } from '../../shared/ProjectIcon';
+import { RetryLine } from '../../shared/RetryLine';
+import { SaveButton } from '../../shared/SaveButton';
 import { failureText, invokeCommand } from '../../shell/commands';
 import type { Answer } from '../../shell/answers';
 import type { DetailsInputs } from '../../shell/slots';
 import { AlternativeInfo } from './AlternativeInfo';
 import { DetailsFrame } from './DetailsFrame';
 import { LazyProjectInfo } from './lazyDocuments';
+import { PackageFile } from './PackageFile';
 import { systemRequirement } from './systemRequirement';
+import { TransferLink } from './TransferLink';
 
 type Release = Answer<'release'>;
 type Asset = Release['assets'][number];
@@ -200,13 +204,9 @@ export function ProjectDetails(props: DetailsInputs & Software) {
     let body;
     if (error) {
       body = (
-        <p className="error-line" role="alert">
+        <RetryLine className="error-line" onRetry={() => setRetry((count) => count + 1)}>
           {error}
-          <button type="button" className="link" onClick={() => setRetry((count) => count + 1)}>
-            <RotateCw size={14} aria-hidden="true" />
-            重试
-          </button>
-        </p>
+        </RetryLine>
       );
     } else if (!release) {
       body = (
@@ -224,12 +224,7 @@ export function ProjectDetails(props: DetailsInputs & Software) {
       let row;
       if (busy) {
         row = (
-          <div className="package-actions">
-            <button type="button" className="primary" onClick={downloads}>
-              <Download size={16} aria-hidden="true" />
-              {transfer.status === 'paused' ? '前往继续下载' : '查看下载进度'}
-            </button>
-          </div>
+          <TransferLink transfer={transfer} open={downloads} />
         );
       } else {
         row = (
@@ -267,26 +262,14 @@ export function ProjectDetails(props: DetailsInputs & Software) {
             </p>
           )}
           {asset ? (
-            <p className="package-file">
-              {release.assets.length > 1 ? (
-                <select
-                  aria-label="选择发布文件"
-                  title={asset.name}
-                  value={chosen}
-                  disabled={!!queuing || confirming}
-                  onChange={(event) => setChosen(event.target.value)}
-                >
-                  {release.assets.map((candidate) => (
-                    <option key={candidate.name}>{candidate.name}</option>
-                  ))}
-                </select>
-              ) : (
-                <span className="file-name" title={asset.name}>
-                  {asset.name}
-                </span>
-              )}
-              <span className="file-size">{formatSize(asset.size)}</span>
-            </p>
+            <PackageFile
+              files={release.assets}
+              file={asset}
+              label="选择发布文件"
+              value={chosen}
+              disabled={!!queuing || confirming}
+              choose={setChosen}
+            />
           ) : (
             <p className="hint">未找到适合这台电脑的下载文件，可查看全部发行版。</p>
           )}
@@ -364,16 +347,7 @@ export function ProjectDetails(props: DetailsInputs & Software) {
               {fullName} <ExternalLink size={13} aria-hidden="true" />
             </button>
           </div>
-          <button
-            type="button"
-            className="icon-button heart"
-            aria-pressed={savedNow}
-            aria-label={savedNow ? '取消收藏' : '收藏'}
-            title={savedNow ? '取消收藏' : '收藏'}
-            onClick={() => actions.save(item)}
-          >
-            <Heart size={18} fill={savedNow ? 'currentColor' : 'none'} aria-hidden="true" />
-          </button>
+          <SaveButton saved={savedNow} tip large onClick={() => actions.save(item)} />
         </div>
         {facts_.length > 0 && <p className="details-facts">{facts_.join(' · ')}</p>}
         <p className="details-summary">{item.summary}</p>

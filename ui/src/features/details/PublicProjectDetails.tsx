@@ -2,12 +2,13 @@ import { Copy, Download, ExternalLink, GitFork, Star } from 'lucide-react';
 import { Suspense, useRef, useState } from 'react';
 import { mirrorHost } from '../../data/about';
 import { platformNames } from '../../data/categories';
-import { formatSize } from '../../shared/format';
 import { ProjectIcon } from '../../shared/ProjectIcon';
 import { failureText, invokeCommand } from '../../shell/commands';
 import type { PublicDetailsInputs } from '../../shell/slots';
 import { DetailsFrame } from './DetailsFrame';
 import { LazyDocumentView } from './lazyDocuments';
+import { PackageFile } from './PackageFile';
+import { TransferLink } from './TransferLink';
 import { useLoad } from './useLoad';
 
 const webAddress = 'https://github.com';
@@ -65,14 +66,7 @@ export function PublicProjectDetails({ repo, close, machine, onDownload, downloa
 
   let panel;
   if (transfer) {
-    panel = (
-      <div className="package-actions">
-        <button type="button" className="primary" onClick={downloads}>
-          <Download size={16} aria-hidden="true" />
-          {transfer.status === 'paused' ? '前往继续下载' : '查看下载进度'}
-        </button>
-      </div>
-    );
+    panel = <TransferLink transfer={transfer} open={downloads} />;
   } else if (published === undefined) panel = release.element;
   else if (published === null) panel = <p className="hint">该项目暂无公开的正式发行版。</p>;
   else if (published.held) {
@@ -85,20 +79,7 @@ export function PublicProjectDetails({ repo, close, machine, onDownload, downloa
   else {
     panel = (
       <>
-        <p className="package-file">
-          {assets.length > 1 ? (
-            <select aria-label="选择安装包" title={asset.name} value={asset.name} disabled={!!queuing} onChange={(event) => setChosen(event.target.value)}>
-              {assets.map((candidate) => (
-                <option key={candidate.name}>{candidate.name}</option>
-              ))}
-            </select>
-          ) : (
-            <span className="file-name" title={asset.name}>
-              {asset.name}
-            </span>
-          )}
-          <span className="file-size">{formatSize(asset.size)}</span>
-        </p>
+        <PackageFile files={assets} file={asset} label="选择安装包" value={asset.name} disabled={!!queuing} choose={setChosen} />
         <div className="package-actions">
           <button type="button" className="primary" disabled={!!queuing} onClick={() => download('github')}>
             <Download size={16} aria-hidden="true" />

@@ -1,10 +1,11 @@
 import { act, cleanup, fireEvent, render, screen, waitFor } from '@testing-library/react';
 import { Suspense } from 'react';
-import { afterEach, beforeAll, beforeEach, describe, expect, it } from 'vitest';
+import { beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { listCatalog } from '../../shared/catalog';
 import { FakeBridge } from '../../shell/fakeBridge';
-import type { Actions, DetailsInputs } from '../../shell/slots';
-import { assistantState, startupPayload, transferRecord } from '../../shell/testData';
+import { useFakeBridge } from '../../shell/useFakeBridge';
+import type { DetailsInputs } from '../../shell/slots';
+import { assistantState, shellActions, startupPayload, transferRecord } from '../../shell/testData';
 import type { Catalog } from '../../shell/types';
 import { LazyProjectInfo } from './lazyDocuments';
 import { ProjectDetails } from './ProjectDetails';
@@ -25,25 +26,16 @@ beforeAll(async () => {
   cleanup();
 });
 
-let host: FakeBridge;
+const host = useFakeBridge();
 let closed: number;
 let toasts: string[];
 beforeEach(() => {
-  host = new FakeBridge();
-  window.__tavelo = host;
   closed = 0;
   toasts = [];
 });
-afterEach(async () => {
-  cleanup();
-  await act(async () => {});
-  expect(host.unexpected).toEqual([]);
-  expect(host.pending).toBe(0);
-  delete window.__tavelo;
-});
 
 // Waits until every expected command has been sent (the document bundle loads on its own time).
-const settle = () => waitFor(() => expect(host.pending).toBe(0), { timeout: 10000 });
+const settle = () => waitFor(() => expect(host().pending).toBe(0), { timeout: 10000 });
 const ok = (value: unknown) => ({ ok: true as const, json: JSON.stringify(value) });
 const later = () => {
   let answer: (value: { ok: true; json: string } | { ok: false; error: string }) => void = () => {};
@@ -68,7 +60,7 @@ const release = (tag: string, assets: string[], changes = {}) => ({
   ...changes,
 });
 const readme = (text: string, changes = {}) => ({ text, path: 'README.md', stale: false, truncated: false, revision: 'r1', translations: {}, ...changes });
-const actions: Actions = { platform: 'macos', saved: new Set(), installed: {}, updates: new Set(), busy: new Set(), open: () => {}, save: () => {} };
+const actions = shellActions();
 
 function inputs(changes: Partial<DetailsInputs> = {}): DetailsInputs {
   const current = catalog();
@@ -99,11 +91,11 @@ function inputs(changes: Partial<DetailsInputs> = {}): DetailsInputs {
 describe('ProjectDetails', () => {
   it('drops a release answer that arrives after a newer request, and keeps the first file chosen', async () => {
     const first = later();
-    host.expect('readme', ok(readme('Hello')));
-    host.expect('release', first.promise);
+    host().expect('readme', ok(readme('Hello')));
+    host().expect('release', first.promise);
     const shown = render(<ProjectDetails {...inputs()} />);
     await settle();
-    host.expect('release', ok(release('v2', ['tool-2-arm64.dmg', 'tool-2-x64.dmg'])));
+    host().expect('release', ok(release('v2', ['tool-2-arm64.dmg', 'tool-2-x64.dmg'])));
     shown.rerender(<ProjectDetails {...inputs({ catalog: catalog() })} />);
     await act(async () => {});
     await act(async () => first.answer(ok(release('v1', ['old.dmg']))));
@@ -114,8 +106,8 @@ describe('ProjectDetails', () => {
   });
 
   it('closes only the confirmation on Escape, then the dialog', async () => {
-    host.expect('readme', ok(readme('Hello')));
-    host.expect('release', ok(release('v1', ['tool.dmg'])));
+    host().expect('readme', ok(readme('Hello')));
+    host().expect('release', ok(release('v1', ['tool.dmg'])));
     render(<ProjectDetails {...inputs()} />);
     await settle();
     fireEvent.click(await screen.findByRole('button', { name: 'Homebrew 安装' }));
@@ -129,20 +121,20 @@ describe('ProjectDetails', () => {
   });
 
   it('shows the core sentence of a failed release with 重试, and a busy transfer replaces the buttons', async () => {
-    host.expect('readme', ok(readme('Hello')));
-    host.expect('release', { ok: false, error: '应用目录已更新，请重新打开详情' });
+    host().expect('readme', ok(readme('Hello')));
+    host().expect('release', { ok: false, error: '应用目录已更新，请重新打开详情' });
     render(<ProjectDetails {...inputs({ transfer: transferRecord({ repo: 'o/tool', status: 'paused' }) })} />);
     await settle();
     expect((await screen.findByRole('alert')).textContent).toBe('应用目录已更新，请重新打开详情重试');
-    host.expect('release', ok(release('v1', ['tool.dmg'])));
+    host().expect('release', ok(release('v1', ['tool.dmg'])));
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '重试' })));
     expect(await screen.findByRole('button', { name: '前往继续下载' })).toBeDefined();
     expect(screen.queryByRole('button', { name: /下载文件|Homebrew/ })).toBeNull();
   });
 
   it('falls back to the intro tab when the next project has no notes, and shows the translation failure', async () => {
-    host.expect('readme', ok(readme('A small tool for people')));
-    host.expect('release', ok(release('v1', ['tool.dmg'], { notes: 'Fixed bugs' })));
+    host().expect('readme', ok(readme('A small tool for people')));
+    host().expect('release', ok(release('v1', ['tool.dmg'], { notes: 'Fixed bugs' })));
     const shown = render(<ProjectDetails {...inputs()} />);
     await act(async () => {});
     await waitFor(() => screen.getByRole('button', { name: '更新日志' }));
@@ -150,12 +142,12 @@ describe('ProjectDetails', () => {
     expect(screen.getByText('Fixed bugs', { selector: '.prose p' })).toBeDefined();
     // The release brief stands above the notes.
     expect(screen.getByText('Fixed bugs', { selector: '.project-brief li' })).toBeDefined();
-    host.expect('translate_notes', { ok: false, error: 'Command translate_notes not found' });
+    host().expect('translate_notes', { ok: false, error: 'Command translate_notes not found' });
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '翻译成中文' })));
     expect(screen.getByRole('alert').textContent).toBe('Command translate_notes not found');
     expect(screen.getByRole('button', { name: '重试翻译' })).toBeDefined();
 
-    host.expect('release', ok(release('v2', ['tool.dmg'])));
+    host().expect('release', ok(release('v2', ['tool.dmg'])));
     shown.rerender(<ProjectDetails {...inputs({ catalog: catalog() })} />);
     await act(async () => {});
     expect(screen.queryByRole('button', { name: '更新日志' })).toBeNull();
@@ -168,8 +160,8 @@ describe('ProjectDetails', () => {
   ])('gives $case the alternatives reference: $shown', async ({ license, shown }) => {
     const app = { fullName: 'peazip/PeaZip', name: 'PeaZip', stars: 0, license, topics: [], downloads: { macos: { file: true } } };
     const items = listCatalog([app], 'macos');
-    host.expect('readme', ok(readme('An archiver')));
-    host.expect('release', ok(release('11.2.0', ['peazip.dmg'])));
+    host().expect('readme', ok(readme('An archiver')));
+    host().expect('release', ok(release('11.2.0', ['peazip.dmg'])));
     render(<ProjectDetails {...inputs({ items, item: items[0], catalog: { ...catalog(), apps: [app] } })} />);
     await settle();
     const box = document.querySelector('.details-side details.alternative-info');
@@ -188,8 +180,8 @@ describe('ProjectDetails', () => {
   });
 
   it('gives an item that is no option no alternatives reference', async () => {
-    host.expect('readme', ok(readme('Hello')));
-    host.expect('release', ok(release('v1', ['tool.dmg'])));
+    host().expect('readme', ok(readme('Hello')));
+    host().expect('release', ok(release('v1', ['tool.dmg'])));
     render(<ProjectDetails {...inputs()} />);
     await settle();
     expect(document.querySelector('.alternative-info')).toBeNull();
@@ -198,9 +190,9 @@ describe('ProjectDetails', () => {
 
 describe('PublicProjectDetails', () => {
   it('loads each part on its own and sends a failed one again on 重试', async () => {
-    host.expect('public_repository', ok({ full_name: 'Some/Tool', description: null, language: 'Go', stargazers_count: 5, forks_count: 1, topics: ['cli'], pushed_at: '2026-11-02T00:00:00Z', archived: false, license: { spdx_id: 'NOASSERTION' } }));
-    host.expect('public_readme', { ok: false, error: '未找到可公开阅读的 README' });
-    host.expect('public_release', ok(null));
+    host().expect('public_repository', ok({ full_name: 'Some/Tool', description: null, language: 'Go', stargazers_count: 5, forks_count: 1, topics: ['cli'], pushed_at: '2026-11-02T00:00:00Z', archived: false, license: { spdx_id: 'NOASSERTION' } }));
+    host().expect('public_readme', { ok: false, error: '未找到可公开阅读的 README' });
+    host().expect('public_release', ok(null));
     render(
       <PublicProjectDetails repo="some/tool" close={() => (closed += 1)} machine={startupPayload().machine} onDownload={() => {}} downloads={() => {}} transfer={undefined} />,
     );
@@ -210,10 +202,10 @@ describe('PublicProjectDetails', () => {
     expect(screen.getAllByText('该项目暂无公开的正式发行版。')).toHaveLength(1);
     expect(screen.queryByText('许可证')).toBeNull();
     expect(screen.getByRole('alert').textContent).toContain('未找到可公开阅读的 README');
-    host.expect('public_readme', ok(readme('# Tool\n\nDoes things')));
+    host().expect('public_readme', ok(readme('# Tool\n\nDoes things')));
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '重试' })));
     await waitFor(() => screen.getByText('Does things'));
-    expect(host.calls.filter((call) => call.name === 'public_readme').map((call) => call.args)).toEqual([{ repo: 'some/tool' }, { repo: 'some/tool' }]);
+    expect(host().calls.filter((call) => call.name === 'public_readme').map((call) => call.args)).toEqual([{ repo: 'some/tool' }, { repo: 'some/tool' }]);
     fireEvent.keyDown(screen.getByRole('dialog'), { key: 'Escape' });
     expect(closed).toBe(1);
   });

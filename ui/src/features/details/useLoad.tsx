@@ -1,5 +1,6 @@
-import { LoaderCircle, RotateCw } from 'lucide-react';
+import { LoaderCircle } from 'lucide-react';
 import { useEffect, useState, type ReactNode } from 'react';
+import { RetryLine } from '../../shared/RetryLine';
 import { failureText } from '../../shell/commands';
 
 // One command's answer for a dialog: asked for at open and again after "重试"; once a value is
@@ -31,13 +32,9 @@ export function useLoad<T>(send: () => Promise<T>): { value: T | undefined; elem
   let element: ReactNode = null;
   if (error) {
     element = (
-      <p className="error-line" role="alert">
+      <RetryLine className="error-line" onRetry={() => setRetry((count) => count + 1)}>
         {error}
-        <button type="button" className="link" onClick={() => setRetry((count) => count + 1)}>
-          <RotateCw size={14} aria-hidden="true" />
-          重试
-        </button>
-      </p>
+      </RetryLine>
     );
   } else if (!loaded) {
     element = (

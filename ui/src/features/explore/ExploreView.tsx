@@ -1,7 +1,7 @@
 import { ChevronRight } from 'lucide-react';
 import { arrivalsCaption, shelfLabels } from '../../data/shelves';
 import { AppGrid } from '../../shared/AppGrid';
-import { MonthlyTile } from '../../shared/MonthlyTile';
+import { MonthlyGrid } from '../../shared/MonthlyTile';
 import { rankItems } from '../../shared/search';
 import { Shelf } from '../../shared/Shelf';
 import { shelfItems } from '../../shared/shelves';
@@ -43,18 +43,12 @@ export function ExploreView({ listings, shelf, select, items, index, actions, go
       </section>
       {newest && (
         <Shelf title={`HelloGitHub · 第 ${newest.number} 期`} action={() => go('monthly')}>
-          <ol className="monthly-grid">
-            {newest.projects.slice(0, 4).map((project) => (
-              <MonthlyTile
-                key={project.repo}
-                project={project}
-                number={newest.number}
-                item={lower.get(project.repo.toLowerCase())}
-                monthly={monthly}
-                actions={actions}
-              />
-            ))}
-          </ol>
+          <MonthlyGrid
+            entries={newest.projects.slice(0, 4).map((project) => ({ project, number: newest.number }))}
+            lower={lower}
+            monthly={monthly}
+            actions={actions}
+          />
         </Shelf>
       )}
       <Shelf title="热门排行" action={() => go('charts')}>

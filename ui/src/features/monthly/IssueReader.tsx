@@ -1,6 +1,7 @@
-import { ExternalLink, LoaderCircle, RotateCw, X } from 'lucide-react';
+import { ExternalLink, LoaderCircle, X } from 'lucide-react';
 import { Suspense, useEffect, useState } from 'react';
 import type { Issue } from '../../data/types';
+import { RetryLine } from '../../shared/RetryLine';
 import type { Answer } from '../../shell/answers';
 import { failureText, invokeCommand } from '../../shell/commands';
 import { LazyText } from './lazyDocuments';
@@ -59,13 +60,9 @@ export function IssueReader({ issue, close }: { issue: Issue; close: () => void 
   } else if (failed) {
     body = (
       <>
-        <p className="doc-status" role="alert">
+        <RetryLine className="doc-status" onRetry={() => setAttempt((count) => count + 1)}>
           暂时无法读取月刊原文，已显示本地摘录。
-          <button type="button" className="link" onClick={() => setAttempt((count) => count + 1)}>
-            <RotateCw size={14} aria-hidden="true" />
-            重试
-          </button>
-        </p>
+        </RetryLine>
         <ul className="issue-excerpt">
           {issue.projects.map((project) => (
             <li key={project.repo}>

@@ -1,4 +1,5 @@
 import { useEffect, useRef, type ReactNode } from 'react';
+import { showModal } from '../../shared/showModal';
 
 // A modal dialog shown while mounted; Escape, and a click on the backdrop, close it.
 export function ModalFrame({
@@ -13,15 +14,7 @@ export function ModalFrame({
   children: ReactNode;
 }) {
   const ref = useRef<HTMLDialogElement>(null);
-  useEffect(() => {
-    const dialog = ref.current!;
-    if (typeof dialog.showModal === 'function') {
-      if (!dialog.open) dialog.showModal();
-    } else dialog.setAttribute('open', '');
-    return () => {
-      if (dialog.open && typeof dialog.close === 'function') dialog.close();
-    };
-  }, []);
+  useEffect(() => showModal(ref.current!), []);
   return (
     <dialog
       ref={ref}

@@ -2,7 +2,8 @@ import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Monthly } from '../../data/types';
 import { listCatalog } from '../../shared/catalog';
-import type { Actions, MonthlyState } from '../../shell/slots';
+import type { MonthlyState } from '../../shell/slots';
+import { shellActions } from '../../shell/testData';
 import { MonthlyView } from './MonthlyView';
 
 const data: Monthly = {
@@ -22,15 +23,7 @@ const items = listCatalog(
   [{ fullName: 'O/Alpha', name: 'Alpha', title: 'Alpha', summary: '', stars: 0, topics: [], localCategory: 'system', downloads: { macos: { file: true } } }],
   'macos',
 );
-const actions: Actions = {
-  platform: 'macos',
-  saved: new Set(),
-  installed: {},
-  updates: new Set(),
-  busy: new Set(),
-  open: vi.fn(),
-  save: vi.fn(),
-};
+const actions = shellActions({ open: vi.fn(), save: vi.fn() });
 
 function show(changes: Partial<MonthlyState> = {}) {
   const monthly: MonthlyState = { data, icons: {}, busy: false, warning: '', refresh: vi.fn(), read: vi.fn(), ...changes };

@@ -1,6 +1,6 @@
 import { BookOpen, RefreshCw } from 'lucide-react';
 import { useMemo, useState } from 'react';
-import { MonthlyTile } from '../../shared/MonthlyTile';
+import { MonthlyGrid } from '../../shared/MonthlyTile';
 import type { ViewInputs } from '../../shell/slots';
 import '../../shared/controls.css';
 import './monthly.css';
@@ -71,18 +71,7 @@ export function MonthlyView({ monthly, index, actions }: ViewInputs['monthly']) 
         </div>
       )}
       {issue && (
-        <ol className="monthly-grid">
-          {projects.map((project) => (
-            <MonthlyTile
-              key={project.repo}
-              project={project}
-              number={issue.number}
-              item={lower.get(project.repo.toLowerCase())}
-              monthly={monthly}
-              actions={actions}
-            />
-          ))}
-        </ol>
+        <MonthlyGrid entries={projects.map((project) => ({ project, number: issue.number }))} lower={lower} monthly={monthly} actions={actions} />
       )}
       {issue && <p className="hint monthly-note">项目来自《HelloGitHub》第 {issue.number} 期。月刊原文摘录按 CC BY-NC-ND 4.0 授权。</p>}
     </div>

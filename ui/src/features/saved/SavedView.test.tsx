@@ -1,19 +1,10 @@
-import { act, cleanup, fireEvent, render, screen, within } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FakeBridge } from '../../shell/fakeBridge';
+import { act, fireEvent, render, screen, within } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { useFakeBridge } from '../../shell/useFakeBridge';
 import { catalogItems, shellActions } from '../../shell/testData';
 import { SavedView } from './SavedView';
 
-let host: FakeBridge;
-beforeEach(() => {
-  host = new FakeBridge();
-  window.__tavelo = host;
-});
-afterEach(() => {
-  cleanup();
-  delete window.__tavelo;
-  expect(host.pending).toBe(0);
-});
+const host = useFakeBridge();
 
 const items = catalogItems([
   { fullName: 'iina/iina', title: 'IINA' },
@@ -27,7 +18,7 @@ const home = { id: 4, name: '家用', repos: [] };
 const ok = (value: unknown) => ({ ok: true as const, json: JSON.stringify(value) });
 
 async function show(lists: unknown = [work, home], saved = ['p0deje/maccy', 'missing/one', 'iina/iina']) {
-  host.expect('get_setup_lists', typeof lists === 'string' ? { ok: false, error: lists } : ok(lists));
+  host().expect('get_setup_lists', typeof lists === 'string' ? { ok: false, error: lists } : ok(lists));
   const notice = vi.fn();
   const browse = vi.fn();
   const open = vi.fn();
@@ -82,7 +73,7 @@ describe('SavedView', () => {
     await importFile(content);
     expect(screen.getByRole('alert').textContent).toBe(`未导入。${sentence}`);
     expect(screen.queryByRole('dialog')).toBeNull();
-    expect(host.calls.map((call) => call.name)).toEqual(['get_setup_lists']);
+    expect(host().calls.map((call) => call.name)).toEqual(['get_setup_lists']);
   });
 
   it('previews an import under a free name and saves only the parsed list', async () => {
@@ -91,9 +82,9 @@ describe('SavedView', () => {
     const dialog = within(screen.getByRole('dialog', { name: '导入预览' }));
     expect((dialog.getByRole('textbox', { name: '清单名称' }) as HTMLInputElement).value).toBe('Work (2)');
     expect(dialog.getByText(/^已合并 1 个重复项。确认后将新建清单/)).toBeTruthy();
-    host.expect('save_setup_list', ok({ id: 7, name: 'Work (2)', repos: ['Owner/App', 'iina/iina'] }));
+    host().expect('save_setup_list', ok({ id: 7, name: 'Work (2)', repos: ['Owner/App', 'iina/iina'] }));
     await act(async () => fireEvent.click(dialog.getByRole('button', { name: '确认导入' })));
-    expect(host.calls.at(-1)).toEqual({ name: 'save_setup_list', args: { id: null, name: 'Work (2)', repos: ['Owner/App', 'iina/iina'] } });
+    expect(host().calls.at(-1)).toEqual({ name: 'save_setup_list', args: { id: null, name: 'Work (2)', repos: ['Owner/App', 'iina/iina'] } });
     expect(screen.queryByRole('dialog')).toBeNull();
     expect((screen.getByRole('combobox', { name: '切换清单' }) as HTMLSelectElement).value).toBe('7');
     expect(notice).toHaveBeenLastCalledWith('清单已保存');
@@ -111,9 +102,9 @@ describe('SavedView', () => {
     expect((dialog.getByRole('button', { name: '保存清单' }) as HTMLButtonElement).disabled).toBe(true);
     fireEvent.change(field, { target: { value: 'WORK' } });
     expect(dialog.queryByRole('alert')).toBeNull();
-    host.expect('save_setup_list', { ok: false, error: '清单已不存在' });
+    host().expect('save_setup_list', { ok: false, error: '清单已不存在' });
     await act(async () => fireEvent.click(dialog.getByRole('button', { name: '保存清单' })));
-    expect(host.calls.at(-1)?.args).toEqual({ id: 1, name: 'WORK', repos: work.repos });
+    expect(host().calls.at(-1)?.args).toEqual({ id: 1, name: 'WORK', repos: work.repos });
     expect(dialog.getByRole('alert').textContent).toBe('清单已不存在');
     fireEvent.change(field, { target: { value: 'WORK ' } });
     expect(dialog.queryByRole('alert')).toBeNull();
@@ -135,9 +126,9 @@ describe('SavedView', () => {
     expect(dialog.getByText('已选 1 项')).toBeTruthy();
     fireEvent.change(dialog.getByRole('searchbox', { name: '搜索待添加应用' }), { target: { value: 'zzz' } });
     expect(dialog.getByText('没有匹配的应用，请换个关键词。')).toBeTruthy();
-    host.expect('save_setup_list', ok({ ...work, repos: [...work.repos, 'p0deje/Maccy'] }));
+    host().expect('save_setup_list', ok({ ...work, repos: [...work.repos, 'p0deje/Maccy'] }));
     await act(async () => fireEvent.click(confirm));
-    expect(host.calls.at(-1)?.args).toEqual({ id: 1, name: 'Work', repos: [...work.repos, 'p0deje/Maccy'] });
+    expect(host().calls.at(-1)?.args).toEqual({ id: 1, name: 'Work', repos: [...work.repos, 'p0deje/Maccy'] });
   });
 
   it('removes one repository and deletes a list after asking', async () => {
@@ -147,16 +138,16 @@ describe('SavedView', () => {
     let dialog = within(screen.getByRole('dialog', { name: '移出清单？' }));
     expect(dialog.getByText('从「Work」移出 gone/away。收藏与其他清单将保留。')).toBeTruthy();
     expect(document.activeElement).toBe(dialog.getByRole('button', { name: '取消' }));
-    host.expect('save_setup_list', ok({ ...work, repos: work.repos.slice(0, 3) }));
+    host().expect('save_setup_list', ok({ ...work, repos: work.repos.slice(0, 3) }));
     await act(async () => fireEvent.click(dialog.getByRole('button', { name: '确认移出' })));
-    expect(host.calls.at(-1)?.args).toEqual({ id: 1, name: 'Work', repos: work.repos.slice(0, 3) });
+    expect(host().calls.at(-1)?.args).toEqual({ id: 1, name: 'Work', repos: work.repos.slice(0, 3) });
 
     fireEvent.click(button('删除清单'));
     dialog = within(screen.getByRole('dialog', { name: '删除清单？' }));
     expect(dialog.getByText('将删除「Work」及其中的 3 条记录。收藏、其他清单和已安装的软件不受影响。')).toBeTruthy();
-    host.expect('delete_setup_list', ok(null));
+    host().expect('delete_setup_list', ok(null));
     await act(async () => fireEvent.click(dialog.getByRole('button', { name: '确认删除' })));
-    expect(host.calls.at(-1)).toEqual({ name: 'delete_setup_list', args: { id: 1 } });
+    expect(host().calls.at(-1)).toEqual({ name: 'delete_setup_list', args: { id: 1 } });
     expect(notice).toHaveBeenLastCalledWith('清单已删除');
     expect(screen.getByRole('heading', { name: '清单还是空的' })).toBeTruthy();
   });
@@ -164,18 +155,18 @@ describe('SavedView', () => {
   it('exports into the download folder and opens it', async () => {
     const { notice } = await show();
     fireEvent.click(button('装机清单 2'));
-    host.expect('export_setup_list', ok('/home/u/Downloads/Tavelo/Tavelo-Work.json'));
+    host().expect('export_setup_list', ok('/home/u/Downloads/Tavelo/Tavelo-Work.json'));
     await act(async () => fireEvent.click(button('导出清单')));
-    expect(host.calls.at(-1)?.args).toEqual({ id: 1 });
+    expect(host().calls.at(-1)?.args).toEqual({ id: 1 });
     expect(screen.getByText('已导出至 /home/u/Downloads/Tavelo/Tavelo-Work.json')).toBeTruthy();
-    host.expect('reveal', { ok: false, error: '无法创建下载目录' });
+    host().expect('reveal', { ok: false, error: '无法创建下载目录' });
     await act(async () => fireEvent.click(button('打开文件夹')));
-    expect(host.calls.at(-1)).toEqual({ name: 'reveal', args: { id: null } });
+    expect(host().calls.at(-1)).toEqual({ name: 'reveal', args: { id: null } });
     expect(notice).toHaveBeenLastCalledWith('无法创建下载目录');
     fireEvent.click(button('关闭导出提示'));
     expect(screen.queryByText(/已导出至/)).toBeNull();
 
-    host.expect('export_setup_list', { ok: false, error: '无法写入下载目录' });
+    host().expect('export_setup_list', { ok: false, error: '无法写入下载目录' });
     await act(async () => fireEvent.click(button('导出清单')));
     expect(screen.getByRole('alert').textContent).toBe('导出失败。无法写入下载目录');
   });

@@ -1,6 +1,6 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { FakeBridge } from '../../shell/fakeBridge';
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { describe, expect, it, vi } from 'vitest';
+import { useFakeBridge } from '../../shell/useFakeBridge';
 import { startupPayload, transferRecord } from '../../shell/testData';
 import type { Transfer } from '../../shell/types';
 import type { UpdateStatus } from '../../shell/update/types';
@@ -8,16 +8,7 @@ import { useUpdate } from '../../shell/update/useUpdate';
 import { invokeCommand } from '../../shell/commands';
 import { SettingsView, type SettingsProps } from './SettingsView';
 
-let host: FakeBridge;
-beforeEach(() => {
-  host = new FakeBridge();
-  window.__tavelo = host;
-});
-afterEach(() => {
-  cleanup();
-  delete window.__tavelo;
-  expect(host.pending).toBe(0);
-});
+const host = useFakeBridge();
 
 const ok = (value: unknown) => ({ ok: true as const, json: JSON.stringify(value) });
 const release = {
@@ -60,7 +51,7 @@ async function show(options: { check?: UpdateStatus | string; transfers?: Transf
   let transfers = options.transfers ?? [];
   const view = render(<Harness transfers={transfers} installing={options.installing ?? ''} receive={receive} notice={notice} props={options.props ?? {}} />);
   if (options.check) {
-    host.expect('check_update', typeof options.check === 'string' ? { ok: false, error: options.check } : ok(options.check));
+    host().expect('check_update', typeof options.check === 'string' ? { ok: false, error: options.check } : ok(options.check));
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '检查更新' })));
   }
   const again = (next: Transfer[]) => {
@@ -77,7 +68,7 @@ describe('UpdateCard', () => {
   it('starts unchecked and takes the failure path while the command is missing', async () => {
     await show();
     expect(status()).toBe('当前版本 0.6.0 · 从 GitHub 检查 Mac 版本');
-    host.expect('check_update', { ok: false, error: 'Command check_update not found' });
+    host().expect('check_update', { ok: false, error: 'Command check_update not found' });
     await act(async () => fireEvent.click(button('检查更新')));
     expect(status()).toBe('当前版本 0.6.0 · Command check_update not found');
     expect(screen.queryByRole('button', { name: '下载安装包' })).toBeNull();
@@ -87,20 +78,20 @@ describe('UpdateCard', () => {
   it('shows the checking line and ignores a second press', async () => {
     await show();
     let answer: (value: { ok: true; json: string }) => void = () => {};
-    host.expect('check_update', () => new Promise((resolve) => (answer = resolve)));
+    host().expect('check_update', () => new Promise((resolve) => (answer = resolve)));
     await act(async () => fireEvent.click(button('检查更新')));
     expect(status()).toBe('当前版本 0.6.0 · 正在检查更新…');
     expect(button('检查更新').disabled).toBe(true);
     fireEvent.click(button('检查更新'));
     await act(async () => answer(ok({ ...available, available: false, release: { ...release, version: '0.6.0' } })));
     expect(status()).toBe('当前版本 0.6.0 · 已是最新版本 · GitHub');
-    expect(host.calls.map((call) => call.name)).toEqual(['check_update']);
+    expect(host().calls.map((call) => call.name)).toEqual(['check_update']);
   });
 
   it('keeps the last result under a later failure', async () => {
     await show({ check: { ...available, available: false, release: { ...release, version: '0.5.9' } } });
     expect(status()).toBe('当前版本 0.6.0 · 当前版本高于公开版本 · GitHub');
-    host.expect('check_update', { ok: false, error: '无法读取 GitHub 正式版' });
+    host().expect('check_update', { ok: false, error: '无法读取 GitHub 正式版' });
     await act(async () => fireEvent.click(button('检查更新')));
     expect(screen.getByRole('alert').textContent).toBe('无法读取 GitHub 正式版，以下为上次检查结果。');
     expect(status()).toBe('当前版本 0.6.0 · 当前版本高于公开版本 · GitHub');
@@ -112,9 +103,9 @@ describe('UpdateCard', () => {
     expect(screen.getByText('修复若干问题')).toBeTruthy();
     expect(screen.getByText('下载后会校验 DMG 的 SHA-256。')).toBeTruthy();
     const queued = pack({ status: 'queued', done: 0, digest: '' });
-    host.expect('download_update', ok(queued));
+    host().expect('download_update', ok(queued));
     await act(async () => fireEvent.click(button('下载安装包')));
-    expect(host.calls.at(-1)?.args).toEqual({ sha256: release.sha256 });
+    expect(host().calls.at(-1)?.args).toEqual({ sha256: release.sha256 });
     expect(receive).toHaveBeenCalledWith(queued);
   });
 
@@ -125,9 +116,9 @@ describe('UpdateCard', () => {
     expect([bar.max, bar.value]).toEqual([2097152, 1048576]);
     expect(screen.getByText('1 MB / 2 MB')).toBeTruthy();
     expect(button('检查更新').disabled).toBe(true);
-    host.expect('cancel', { ok: false, error: '未找到下载记录' });
+    host().expect('cancel', { ok: false, error: '未找到下载记录' });
     await act(async () => fireEvent.click(button('取消下载')));
-    expect(host.calls.at(-1)).toEqual({ name: 'cancel', args: { id: 9 } });
+    expect(host().calls.at(-1)).toEqual({ name: 'cancel', args: { id: 9 } });
     expect(notice).toHaveBeenCalledWith('未找到下载记录');
   });
 
@@ -144,12 +135,12 @@ describe('UpdateCard', () => {
     again([pack({ name: 'Tavelo-0.7.0-macos-arm64 (1).dmg' })]);
     expect(screen.getByText(/^已通过 SHA-256 校验。打开磁盘映像后/)).toBeTruthy();
     expect(button('重新下载').className).toContain('link');
-    host.expect('reveal', ok(null));
+    host().expect('reveal', ok(null));
     await act(async () => fireEvent.click(button('显示文件')));
-    expect(host.calls.at(-1)).toEqual({ name: 'reveal', args: { id: 9 } });
-    host.expect('install_update', ok(null));
+    expect(host().calls.at(-1)).toEqual({ name: 'reveal', args: { id: 9 } });
+    host().expect('install_update', ok(null));
     await act(async () => fireEvent.click(button('打开 DMG 并退出')));
-    expect(host.calls.at(-1)).toEqual({ name: 'install_update', args: { id: 9 } });
+    expect(host().calls.at(-1)).toEqual({ name: 'install_update', args: { id: 9 } });
     expect(button('正在打开…').disabled).toBe(true);
     expect(button('检查更新').disabled).toBe(true);
   });
@@ -157,7 +148,7 @@ describe('UpdateCard', () => {
   it('clears the mark and shows the sentence when the install fails', async () => {
     const { again, notice } = await show({ check: available });
     again([pack({})]);
-    host.expect('install_update', { ok: false, error: '请等待软件操作完成' });
+    host().expect('install_update', { ok: false, error: '请等待软件操作完成' });
     await act(async () => fireEvent.click(button('打开 DMG 并退出')));
     expect(notice).toHaveBeenCalledWith('请等待软件操作完成');
     expect(button('打开 DMG 并退出').disabled).toBe(false);
@@ -171,7 +162,7 @@ describe('UpdateCard', () => {
     again([...others, pack({})]);
     await act(async () => fireEvent.click(button('打开 DMG 并退出')));
     expect(notice).toHaveBeenCalledWith(toast);
-    expect(host.calls.map((call) => call.name)).toEqual(['check_update']);
+    expect(host().calls.map((call) => call.name)).toEqual(['check_update']);
   });
 });
 
@@ -181,15 +172,15 @@ describe('SettingsView', () => {
     const { notice } = await show({ props: { onDirectory } });
     expect(screen.getByText('/home/u/Downloads/Tavelo')).toBeTruthy();
     expect(screen.queryByRole('button', { name: '恢复默认' })).toBeNull();
-    host.expect('change_download_directory', ok(null));
+    host().expect('change_download_directory', ok(null));
     await act(async () => fireEvent.click(button('更改位置')));
-    expect(host.calls.at(-1)?.args).toEqual({ reset: false });
+    expect(host().calls.at(-1)?.args).toEqual({ reset: false });
     expect(notice).not.toHaveBeenCalled();
-    host.expect('change_download_directory', ok('/data/下载'));
+    host().expect('change_download_directory', ok('/data/下载'));
     await act(async () => fireEvent.click(button('更改位置')));
     expect(onDirectory).toHaveBeenCalledWith('/data/下载');
     expect(notice).toHaveBeenLastCalledWith('已更改下载位置');
-    host.expect('change_download_directory', { ok: false, error: '无法写入该文件夹，请选择其他位置' });
+    host().expect('change_download_directory', { ok: false, error: '无法写入该文件夹，请选择其他位置' });
     await act(async () => fireEvent.click(button('更改位置')));
     expect(notice).toHaveBeenLastCalledWith('无法写入该文件夹，请选择其他位置');
   });
@@ -197,9 +188,9 @@ describe('SettingsView', () => {
   it('restores the default folder when another is in use', async () => {
     const onDirectory = vi.fn();
     const { notice } = await show({ props: { onDirectory, machine: { ...machine, directory: '/data/下载' } } });
-    host.expect('change_download_directory', ok(machine.defaultDirectory));
+    host().expect('change_download_directory', ok(machine.defaultDirectory));
     await act(async () => fireEvent.click(button('恢复默认')));
-    expect(host.calls.at(-1)?.args).toEqual({ reset: true });
+    expect(host().calls.at(-1)?.args).toEqual({ reset: true });
     expect(onDirectory).toHaveBeenCalledWith(machine.defaultDirectory);
     expect(notice).toHaveBeenLastCalledWith('已恢复默认下载位置');
   });

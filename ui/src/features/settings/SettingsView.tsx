@@ -2,27 +2,13 @@ import { useState, type ReactNode } from 'react';
 import { ExternalLink, Folder, Monitor, Moon, RefreshCw, Sun } from 'lucide-react';
 import { catalogRepository, dataLicences, mirrorHost, runningVersion } from '../../data/about';
 import { failureText, invokeCommand } from '../../shell/commands';
-import type { Machine } from '../../shell/types';
-import type { Update } from '../../shell/update/useUpdate';
+import type { ViewInputs } from '../../shell/slots';
 import { UpdateCard } from './UpdateCard';
 import '../../shared/controls.css';
 import './settings.css';
 
-export type Theme = 'system' | 'light' | 'dark';
-
-export interface SettingsProps {
-  update: Update;
-  machine: Machine;
-  onDirectory: (path: string) => void;
-  theme: Theme;
-  onTheme: (theme: Theme) => void;
-  count: number;
-  date: string;
-  sync: () => void;
-  syncing: boolean;
-  notice: (text: string) => void;
-  assistant?: ReactNode;
-}
+// The view's inputs; a test may leave out the assistant's row.
+export type SettingsProps = Omit<ViewInputs['settings'], 'assistant'> & { assistant?: ReactNode };
 
 const about = [
   '「每月精选」内置《HelloGitHub》第 105 至 128 期，每天检查新刊并缓存图标和中文简介。月刊摘录按 CC BY-NC-ND 4.0 授权。项目图标和头像归各自权利人所有。',

@@ -1,23 +1,12 @@
-import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { FakeBridge } from '../../shell/fakeBridge';
+import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { useFakeBridge } from '../../shell/useFakeBridge';
 import { AiReviewPanel } from './AiReviewPanel';
 import { assistantState } from '../../shell/testData';
 import { defaultSettings, type ModelSettings } from './modelSettings';
 import { useAssistant } from './useAssistant';
 
-let host: FakeBridge;
-beforeEach(() => {
-  host = new FakeBridge();
-  window.__tavelo = host;
-});
-afterEach(async () => {
-  cleanup();
-  await act(async () => {});
-  expect(host.unexpected).toEqual([]);
-  expect(host.pending).toBe(0);
-  delete window.__tavelo;
-});
+const host = useFakeBridge();
 
 const key = 'sk-panel-secret';
 const custom: ModelSettings = { provider: 'custom', model: 'tavelo-free', apiKey: key, endpoint: 'https://ai.example:8443/v1/chat/completions' };
@@ -36,12 +25,12 @@ describe('AiReviewPanel', () => {
     expect(document.querySelector('pre')!.textContent).toBe(JSON.stringify(JSON.parse(input), null, 2));
     expect(document.body.textContent).not.toContain(key);
 
-    host.expect('ask_ai', { ok: false, error: '请检查 API Key 或模型访问权限' });
+    host().expect('ask_ai', { ok: false, error: '请检查 API Key 或模型访问权限' });
     await press('确认发送并解读项目');
     expect(screen.getByRole('alert').textContent).toBe('请检查 API Key 或模型访问权限');
-    expect(host.calls[0].args).toEqual({ request: { ...custom, task: 'project', input } });
+    expect(host().calls[0].args).toEqual({ request: { ...custom, task: 'project', input } });
 
-    host.expect('ask_ai', { ok: true, json: JSON.stringify('一个录屏工具。') });
+    host().expect('ask_ai', { ok: true, json: JSON.stringify('一个录屏工具。') });
     await press('确认发送并解读项目');
     expect(screen.getByText('一个录屏工具。')).toBeTruthy();
     expect(screen.getByText('由模型生成，请对照项目原文核实。仅在本次启动中缓存。')).toBeTruthy();
@@ -55,7 +44,7 @@ describe('AiReviewPanel', () => {
 
   it('is disabled with a spinner while the call runs', async () => {
     let answer!: () => void;
-    host.expect('ask_ai', () => new Promise((resolve) => (answer = () => resolve({ ok: true, json: '"好"' }))));
+    host().expect('ask_ai', () => new Promise((resolve) => (answer = () => resolve({ ok: true, json: '"好"' }))));
     render(<AiReviewPanel assistant={state(custom)} task="notes" input={input} />);
     await press('确认发送并总结更新');
     const button = screen.getByRole('button', { name: '正在分析…' }) as HTMLButtonElement;
@@ -81,10 +70,10 @@ describe('AiReviewPanel', () => {
     );
     expect(screen.getByText('仅提交给本机服务。内容包括需求和候选项目简介。')).toBeTruthy();
     expect(screen.getByText('Ollama 本机 · qwen3:4b')).toBeTruthy();
-    host.expect('ask_ai', { ok: true, json: '"bad"' });
+    host().expect('ask_ai', { ok: true, json: '"bad"' });
     await press('确认发送并筛选推荐');
     expect(screen.getByRole('alert').textContent).toBe('没有可核对的推荐，已保留原始结果');
-    host.expect('ask_ai', { ok: true, json: '"good"' });
+    host().expect('ask_ai', { ok: true, json: '"good"' });
     await press('确认发送并筛选推荐');
     expect(seen).toEqual(['bad', 'good']);
     expect(assistant.cache.get(input)).toBeUndefined();
@@ -93,7 +82,7 @@ describe('AiReviewPanel', () => {
   it('asks for consent again once the settings are saved', async () => {
     const { result } = renderHook(() => useAssistant());
     act(() => result.current.save(custom));
-    host.expect('ask_ai', { ok: true, json: '"一个录屏工具。"' });
+    host().expect('ask_ai', { ok: true, json: '"一个录屏工具。"' });
     const first = render(<AiReviewPanel assistant={result.current} task="project" input={input} />);
     await press('确认发送并解读项目');
     first.unmount();

@@ -1,6 +1,7 @@
 import { LoaderCircle, X } from 'lucide-react';
 import { useEffect, useRef, useState, type FormEvent } from 'react';
 import { failureText, invokeCommand } from '../../shell/commands';
+import { showModal } from '../showModal';
 import { defaultSettings, providers, validateModelSettings, type ModelSettings, type ProviderKey } from './modelSettings';
 import type { AssistantState } from './useAssistant';
 import '../controls.css';
@@ -28,13 +29,10 @@ export function ModelSettingsDialog({ assistant }: { assistant: AssistantState }
 
   useEffect(() => {
     live.current = true;
-    const dialog = ref.current!;
-    if (typeof dialog.showModal === 'function') {
-      if (!dialog.open) dialog.showModal();
-    } else dialog.setAttribute('open', '');
+    const hide = showModal(ref.current!);
     return () => {
       live.current = false;
-      if (dialog.open && typeof dialog.close === 'function') dialog.close();
+      hide();
     };
   }, []);
 

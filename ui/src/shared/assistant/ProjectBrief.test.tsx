@@ -1,24 +1,13 @@
-import { act, cleanup, fireEvent, render, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { FakeBridge } from '../../shell/fakeBridge';
+import { act, fireEvent, render, screen } from '@testing-library/react';
+import { describe, expect, it } from 'vitest';
+import { useFakeBridge } from '../../shell/useFakeBridge';
 import { assistantState } from '../../shell/testData';
 import { listCatalog } from '../catalog';
 import { defaultSettings, type ModelSettings } from './modelSettings';
 import { briefInput, ProjectBrief } from './ProjectBrief';
 import type { AssistantState } from './useAssistant';
 
-let host: FakeBridge;
-beforeEach(() => {
-  host = new FakeBridge();
-  window.__tavelo = host;
-});
-afterEach(async () => {
-  cleanup();
-  await act(async () => {});
-  expect(host.unexpected).toEqual([]);
-  expect(host.pending).toBe(0);
-  delete window.__tavelo;
-});
+const host = useFakeBridge();
 
 const state = (config: ModelSettings, revision = 1) => assistantState(config, { revision });
 const offline = state(defaultSettings('offline'));
@@ -87,9 +76,9 @@ describe('ProjectBrief', () => {
     const input = briefInput('project', 'peazip/PeaZip', 'PeaZip', readme);
     expect(document.querySelector('.review-panel pre')!.textContent).toBe(JSON.stringify(JSON.parse(input), null, 2));
     expect(texts('.project-brief > .hint')).toEqual([]);
-    host.expect('ask_ai', { ok: true, json: JSON.stringify('<b>压缩</b> [工具](https://x.example)') });
+    host().expect('ask_ai', { ok: true, json: JSON.stringify('<b>压缩</b> [工具](https://x.example)') });
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '确认发送并解读项目' })));
-    expect(host.calls[0].args).toEqual({ request: { ...ollama.config, task: 'project', input } });
+    expect(host().calls[0].args).toEqual({ request: { ...ollama.config, task: 'project', input } });
     const answer = document.querySelector('.review-answer')!;
     expect(answer.textContent).toBe('<b>压缩</b> [工具](https://x.example)');
     expect(answer.children.length).toBe(0);
@@ -102,7 +91,7 @@ describe('ProjectBrief', () => {
   ])('creates the panel afresh on $case', async ({ next }) => {
     const assistant = state(defaultSettings('ollama'));
     const { rerender } = render(<ProjectBrief item={peazip} readme={readme} assistant={assistant} />);
-    host.expect('ask_ai', { ok: false, error: '无法连接本机 Ollama' });
+    host().expect('ask_ai', { ok: false, error: '无法连接本机 Ollama' });
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '确认发送并解读项目' })));
     expect(screen.getByRole('alert').textContent).toBe('无法连接本机 Ollama');
     const changed = next(assistant);

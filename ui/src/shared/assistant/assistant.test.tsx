@@ -1,23 +1,14 @@
-import { act, cleanup, fireEvent, render, renderHook, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { FakeBridge } from '../../shell/fakeBridge';
+import { act, fireEvent, render, renderHook, screen } from '@testing-library/react';
+import { beforeEach, describe, expect, it } from 'vitest';
+import { useFakeBridge } from '../../shell/useFakeBridge';
 import { AssistantSetting } from './AssistantSetting';
 import { ModelSettingsDialog } from './ModelSettingsDialog';
 import { defaultSettings } from './modelSettings';
 import { offKey, useAssistant, type AssistantState } from './useAssistant';
 
-let host: FakeBridge;
+const host = useFakeBridge();
 beforeEach(() => {
   localStorage.clear();
-  host = new FakeBridge();
-  window.__tavelo = host;
-});
-afterEach(async () => {
-  cleanup();
-  await act(async () => {});
-  expect(host.unexpected).toEqual([]);
-  expect(host.pending).toBe(0);
-  delete window.__tavelo;
 });
 
 describe('useAssistant', () => {
@@ -99,10 +90,10 @@ describe('ModelSettingsDialog', () => {
     choose('custom');
     fireEvent.change(field('聊天接口完整地址'), { target: { value: 'https://ai.example/v1/chat/completions' } });
     fireEvent.change(field('API Key（可选）'), { target: { value: 'key' } });
-    host.expect('ask_ai', { ok: false, error: '模型服务暂时不可用' });
+    host().expect('ask_ai', { ok: false, error: '模型服务暂时不可用' });
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '测试连接' })));
     expect(screen.getByRole('status').textContent).toBe('模型服务暂时不可用');
-    expect(host.calls[0].args).toEqual({
+    expect(host().calls[0].args).toEqual({
       request: {
         provider: 'custom',
         model: 'tavelo-free',
@@ -112,7 +103,7 @@ describe('ModelSettingsDialog', () => {
         input: JSON.stringify({ task: 'project', title: 'Tavelo', repo: '/Tavelo', text: 'Tavelo 是一个开源应用目录。' }),
       },
     });
-    host.expect('ask_ai', { ok: true, json: JSON.stringify('Tavelo 是开源应用目录。') });
+    host().expect('ask_ai', { ok: true, json: JSON.stringify('Tavelo 是开源应用目录。') });
     await act(async () => fireEvent.click(screen.getByRole('button', { name: '测试连接' })));
     expect(screen.getByRole('status').textContent).toBe('连接成功，模型已返回内容。');
   });
