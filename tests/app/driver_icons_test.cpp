@@ -13,6 +13,7 @@
 #include "json/strict.h"
 #include "monthly/icons/thumbnail.h"
 #include "support/files.h"
+#include "support/mac_config.h"
 #include "support/network_config.h"
 #include "support/temp_dir.h"
 #include "text/base64.h"
@@ -41,12 +42,7 @@ TEST(DriverIcons, SearchesStoresAndAnswersIcons) {
       {"downloads", (folder / "Downloads" / "Tavelo").string()},
       {"builtin", apptest::write_builtin(folder.path())},
       {"network", testkit::network_config(https.net_config())},
-      {"mac",
-       {{"sysctl", "/bin/false"},
-        {"brew_arm64", (folder / "no-brew").string()},
-        {"brew_x64", (folder / "no-brew").string()},
-        {"applications", (folder / "Applications").string()},
-        {"open", json::Value::array({"/bin/true"})}}},
+      {"mac", testkit::mac_config(folder.path(), "/bin/false", json::Value::array({"/bin/true"}))},
   };
   testkit::write_file(folder / "config.json", json::write(config));
 

@@ -17,6 +17,7 @@
 #include "json/strict.h"
 #include "store/fixtures/library.h"
 #include "support/files.h"
+#include "support/mac_config.h"
 #include "support/temp_dir.h"
 
 extern char** environ;
@@ -51,11 +52,7 @@ inline json::Value write_builtin(const std::filesystem::path& folder) {
 inline json::Value apple_silicon(const testkit::TempDir& folder, json::Value open) {
   testkit::write_file(folder / "sysctl", "#!/bin/sh\necho 1\n");
   std::filesystem::permissions(folder / "sysctl", std::filesystem::perms::owner_all);
-  return json::Value{{"sysctl", (folder / "sysctl").string()},
-                     {"brew_arm64", (folder / "no-brew").string()},
-                     {"brew_x64", (folder / "no-brew").string()},
-                     {"applications", (folder / "Applications").string()},
-                     {"open", std::move(open)}};
+  return testkit::mac_config(folder.path(), (folder / "sysctl").string(), std::move(open));
 }
 
 // Polls a file the driver writes until it holds the text or 30 seconds have passed.

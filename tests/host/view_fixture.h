@@ -11,6 +11,7 @@
 #include "fakes/fake_host.h"
 #include "project/resolve_fixture.h"
 #include "support/files.h"
+#include "support/mac_config.h"
 #include "support/network_config.h"
 #include "window_fixture.h"
 
@@ -39,12 +40,7 @@ class Views : public Window {
         {"data", (folder / "appdata").string()},
         {"downloads", (folder / "Downloads").string()},
         {"network", testkit::network_config(https_.net_config())},
-        {"mac",
-         {{"sysctl", "/bin/false"},
-          {"brew_arm64", (folder / "no-brew").string()},
-          {"brew_x64", (folder / "no-brew").string()},
-          {"applications", (folder / "Applications").string()},
-          {"open", Json::array({"/bin/true"})}}},
+        {"mac", testkit::mac_config(folder, "/bin/false", Json::array({"/bin/true"}))},
     };
     configure(config);
     data_ = folder / "appdata";
