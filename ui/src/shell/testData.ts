@@ -45,9 +45,11 @@ export function startupPayload(changes: Partial<Startup> = {}): Startup {
 }
 
 // Catalog items for this platform from a few fields of each app.
-export function catalogItems(apps: { fullName: string; title: string; version?: string; projectIssue?: number }[]): CatalogItem[] {
+export function catalogItems(
+  apps: { fullName: string; title: string; version?: string; license?: string; projectIssue?: number }[],
+): CatalogItem[] {
   const listed = listCatalog(
-    apps.map(({ fullName, title, version }) => ({ fullName, title, version, stars: 0, downloads: { macos: { file: true } } })),
+    apps.map(({ fullName, title, version, license }) => ({ fullName, title, version, license, stars: 0, downloads: { macos: { file: true } } })),
     'macos',
   );
   return listed.map((item, at) => (apps[at].projectIssue ? { ...item, projectIssue: apps[at].projectIssue } : item));

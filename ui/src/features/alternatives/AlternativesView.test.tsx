@@ -1,22 +1,11 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { useState } from 'react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
-import { listCatalog } from '../../shared/catalog';
-import { shellActions } from '../../shell/testData';
+import { catalogItems, shellActions } from '../../shell/testData';
 import { AlternativesView } from './AlternativesView';
 
-const app = (fullName: string, title: string, license: string) => ({
-  fullName,
-  name: fullName.split('/')[1],
-  title,
-  summary: '',
-  stars: 0,
-  topics: [],
-  license,
-  localCategory: 'system',
-  downloads: { macos: { file: true } },
-});
-const items = listCatalog([app('peazip/PeaZip', 'PeaZip', 'LGPL-3.0-only'), app('rustdesk/rustdesk', 'RustDesk', 'AGPL-3.0')], 'macos');
+const app = (fullName: string, title: string, license: string) => ({ fullName, title, license });
+const items = catalogItems([app('peazip/PeaZip', 'PeaZip', 'LGPL-3.0-only'), app('rustdesk/rustdesk', 'RustDesk', 'AGPL-3.0')]);
 const actions = shellActions({ saved: new Set(['rustdesk/rustdesk']), open: vi.fn(), save: vi.fn() });
 
 function Harness() {

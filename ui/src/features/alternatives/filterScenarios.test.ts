@@ -1,27 +1,14 @@
 import { describe, expect, it } from 'vitest';
-import { listCatalog } from '../../shared/catalog';
+import { catalogItems } from '../../shell/testData';
 import { filterScenarios } from './filterScenarios';
 
-const app = (fullName: string, title: string, license: string) => ({
-  fullName,
-  name: fullName.split('/')[1],
-  title,
-  summary: '',
-  stars: 0,
-  topics: [],
-  license,
-  localCategory: 'system',
-  downloads: { macos: { file: true } },
-});
-const items = listCatalog(
-  [
+const app = (fullName: string, title: string, license: string) => ({ fullName, title, license });
+const items = catalogItems([
     app('PeaZip/PeaZip', 'PeaZip', 'LGPL-3.0-only'),
     app('rustdesk/rustdesk', 'RustDesk', 'AGPL-3.0'),
     // Its own licence spelled otherwise: not the table's option.
     app('obsproject/obs-studio', 'OBS Studio', 'GPL-2.0'),
-  ],
-  'macos',
-);
+  ]);
 const titles = (query: string, from = items) => filterScenarios(from, query).map((scenario) => scenario.title);
 
 describe('filterScenarios', () => {
@@ -40,7 +27,7 @@ describe('filterScenarios', () => {
   });
 
   it('lists nothing for a catalog whose licence differs from the option', () => {
-    const moved = listCatalog([app('peazip/peazip', 'PeaZip', 'LGPL-3.0-or-later')], 'macos');
+    const moved = catalogItems([app('peazip/peazip', 'PeaZip', 'LGPL-3.0-or-later')]);
     expect(titles('', moved)).toEqual([]);
   });
 });
